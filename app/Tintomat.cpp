@@ -1,0 +1,21 @@
+#include "Tintomat.h"
+
+#include "ApplicationTitle.h"
+#include "ErrorBox.h"
+#include "platform/TApplication.h"
+#include "ui/Unit_Main.h"
+
+int runTintomat(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    application.SetTitle(applicationTitle(TApplication::ExeName()));
+    application.OnException = showErrorBox;
+    try {
+        application.Initialize();
+        application.CreateForm(FormTintomat);
+        application.Run();
+    } catch (const Exception& error) {
+        showErrorBox(error);
+    }
+    return 0;
+}

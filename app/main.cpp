@@ -1,0 +1,3 @@
+#include "Tintomat.h"
+
+int main(int argc, char** argv) { return runTintomat(argc, argv); }

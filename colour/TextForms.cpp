@@ -1,0 +1,16 @@
+#include "TextForms.h"
+
+#include "platform/Conversions.h"
+
+namespace {
+constexpr int kHexPairDigits = 2;
+}
+
+String decimalText(int channel) { return IntToStr(channel); }
+
+String hexPairText(int channel) { return IntToHex(channel, kHexPairDigits); }
+
+String htmlColourText(int red, int green, int blue)
+{
+    return "#" + hexPairText(red) + hexPairText(green) + hexPairText(blue);
+}

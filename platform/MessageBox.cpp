@@ -1,0 +1,53 @@
+#include "MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+std::function<void(const MessageBoxRequest&)>& messageBoxHook()
+{
+    static std::function<void(const MessageBoxRequest&)> hook;
+    return hook;
+}
+
+QMessageBox::Icon qtIcon(TMessageBoxIcon icon)
+{
+    switch (icon) {
+    case TMessageBoxIcon::Information:
+        return QMessageBox::Information;
+    case TMessageBoxIcon::Warning:
+        return QMessageBox::Warning;
+    case TMessageBoxIcon::Stop:
+        return QMessageBox::Critical;
+    case TMessageBoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void SetMessageBoxHook(std::function<void(const MessageBoxRequest&)> hook) { messageBoxHook() = std::move(hook); }
+
+void MessageBox(const String& caption, const String& text, TMessageBoxIcon icon)
+{
+    if (messageBoxHook()) {
+        messageBoxHook()({caption, text, icon});
+        return;
+    }
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    QMessageBox box(qtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+                    active);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active) {
+        active->activateWindow();
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+}
+

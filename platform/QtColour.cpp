@@ -1,0 +1,26 @@
+#include "private/QtColour.h"
+
+#include <QApplication>
+#include <QPalette>
+
+QColor qcolorOf(TColor colour)
+{
+    if (colour == clBtnFace)
+        return QApplication::palette().color(QPalette::Window);
+    if (colour == clWindowText)
+        return QApplication::palette().color(QPalette::WindowText);
+    return QColor::fromRgb(qrgbOf(colour));
+}
+
+QImage withTransparentColour(const QImage& image, TColor transparent)
+{
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb clear = qrgbOf(transparent);
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x)
+            if ((line[x] | 0xFF000000u) == clear)
+                line[x] = 0;
+    }
+    return result;
+}

@@ -1,0 +1,74 @@
+#include "TApplication.h"
+
+#include "TForm.h"
+#include "MessageBox.h"
+#include "private/PendingPaint.h"
+
+#include <QApplication>
+#include <QPointer>
+
+TApplication* Application = nullptr;
+
+struct TApplication::Native {
+    std::unique_ptr<QApplication> ownApplication;
+};
+
+namespace {
+
+// On a Wayland desktop the program runs through XWayland: reading the
+// screen and the pointer needs X11.
+void preferX11()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native_(std::make_unique<Native>())
+{
+    if (!QCoreApplication::instance()) {
+        preferX11();
+        native_->ownApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    destroyComponents();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+void TApplication::Dispatch(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const Exception& error) {
+        TControl::CancelCapture();
+        HandleException(error);
+    }
+    PendingPaint::flush();
+}
+
+String TApplication::ExeName() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+void TApplication::HandleException(const Exception& error)
+{
+    if (dynamic_cast<const EAbort*>(&error))
+        return;
+    if (OnException)
+        OnException(error);
+    else
+        MessageBox(title_, error.Message(), TMessageBoxIcon::Stop);
+}

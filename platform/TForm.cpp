@@ -1,0 +1,112 @@
+#include "TForm.h"
+
+#include "TBitmap.h"
+#include "private/NativeControl.h"
+#include "private/QtColour.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+QWidget* newWindow()
+{
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_QuitOnClose);
+    window->setAutoFillBackground(true);
+    return window;
+}
+
+QRect desktopRectangle()
+{
+    QRect desktop;
+    for (const QScreen* screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    return desktop;
+}
+
+} // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, makeNative(newWindow())) {}
+
+TForm::~TForm() { destroyComponents(); }
+
+void TForm::SetCaption(const String& caption)
+{
+    native().widget->setWindowTitle(QString::fromStdString(caption));
+}
+
+String TForm::Caption() const { return native().widget->windowTitle().toStdString(); }
+
+void TForm::SetClientSize(int width, int height) { native().widget->setFixedSize(width, height); }
+
+void TForm::SetFont(const std::vector<String>& families, int pixelHeight)
+{
+    QStringList names;
+    for (const String& family : families)
+        names << QString::fromStdString(family);
+    QFont font;
+    font.setFamilies(names);
+    font.setPixelSize(pixelHeight);
+    font.setStyleStrategy(QFont::PreferDefault);
+    native().widget->setFont(font);
+}
+
+int TForm::FontPixelHeight() const { return native().widget->font().pixelSize(); }
+
+int TForm::TextHeight(const String& text) const
+{
+    // Like the classic text extent: the font's full line height, whatever
+    // the characters.
+    (void)text;
+    return QFontMetrics(native().widget->font()).height();
+}
+
+void TForm::SetIcon(const TBitmap& picture, const std::vector<bool>& transparentMask)
+{
+    QImage image = qimageOf(picture).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const std::size_t index = static_cast<std::size_t>(y * image.width() + x);
+            if (index < transparentMask.size() && transparentMask[index])
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+        }
+    native().widget->setWindowIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+void TForm::SetTabSequence(const std::vector<TWinControl*>& sequence)
+{
+    for (std::size_t i = 1; i < sequence.size(); ++i)
+        QWidget::setTabOrder(sequence[i - 1]->native().widget, sequence[i]->native().widget);
+}
+
+TPoint TForm::DesktopCentre(TRect desktop, int outerWidth, int outerHeight)
+{
+    const int left = (desktop.Width() - outerWidth) / 2;
+    const int top = (desktop.Height() - outerHeight) / 2;
+    return {desktop.Left + std::max(left, 0), desktop.Top + std::max(top, 0)};
+}
+
+void TForm::Show()
+{
+    QWidget* window = native().widget;
+    const QRect desktop = desktopRectangle();
+    const QSize outer = window->frameGeometry().size();
+    const TPoint at = DesktopCentre(Rect(desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1),
+                                    outer.width(), outer.height());
+    window->move(at.X, at.Y);
+    window->show();
+    window->activateWindow();
+    if (activeControl_) {
+        QWidget* focus = activeControl_->native().widget;
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(focus))
+            edit->selectAll();
+    }
+}
+
+void TForm::Close() { native().widget->close(); }

@@ -1,0 +1,24 @@
+#include "TSpeedButton.h"
+
+#include "TBitmap.h"
+#include "private/NativeControl.h"
+#include "private/QtColour.h"
+
+#include <QToolButton>
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner, makeNative(new QToolButton))
+{
+    auto* button = widgetOf<QToolButton>(*this);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void TSpeedButton::SetGlyph(const TBitmap& glyph)
+{
+    auto* button = widgetOf<QToolButton>(*this);
+    const QImage image = withTransparentColour(qimageOf(glyph), glyph.TransparentColor());
+    button->setIcon(QIcon(QPixmap::fromImage(image)));
+    button->setIconSize(image.size());
+}
+
+void TSpeedButton::SetFlat(bool flat) { widgetOf<QToolButton>(*this)->setAutoRaise(flat); }

@@ -1,0 +1,187 @@
+# shellcheck shell=bash
+# Helpers for Tintomat's end-to-end tests: a private Xvfb, the real program in
+# it, and ways to look at the screen and the clipboard as a user would.
+#
+#   source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+#
+# Needs TINTOMAT_E2E_TOOLS, the folder of the x11-* helpers, and, for
+# e2e_start_app, TINTOMAT_BIN, the program to start. Everything started here
+# is stopped when the script exits; the script fails if any expectation did.
+
+set -euo pipefail
+
+E2E_FAILURES=0
+E2E_SCREENSHOT_KEPT=
+E2E_XVFB_PID=
+E2E_APP_PID=
+E2E_APP_JOB=
+E2E_WINDOW=
+E2E_MAP_NS=
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-e2e.XXXXXX")
+
+_e2e_tool() {
+    "${TINTOMAT_E2E_TOOLS:?TINTOMAT_E2E_TOOLS must name the folder of the x11-* tools}/$1" "${@:2}"
+}
+
+_e2e_app_running() {
+    [[ -n $E2E_APP_PID && ! -e $E2E_TMP/app.exit ]]
+}
+
+# A picture of the window at the first failure says more than any log.
+_e2e_keep_screenshot() {
+    local file="${TMPDIR:-/tmp}/tintomat-e2e-$(basename "$0" .sh).png"
+    [[ -z $E2E_SCREENSHOT_KEPT ]] && _e2e_app_running || return 0
+    E2E_SCREENSHOT_KEPT=1
+    if _e2e_tool x11-window-png "$E2E_WINDOW" "$file" 2>/dev/null; then
+        echo "screenshot of the window: $file" >&2
+    fi
+}
+
+_e2e_on_exit() {
+    local status=$?
+    if ((status == 0 && E2E_FAILURES > 0)); then
+        echo "$E2E_FAILURES expectation(s) failed" >&2
+        status=1
+    fi
+    ((status == 0)) || _e2e_keep_screenshot
+    if _e2e_app_running; then
+        kill "$E2E_APP_PID" 2>/dev/null || true
+    fi
+    if [[ -n $E2E_APP_JOB ]]; then
+        wait "$E2E_APP_JOB" 2>/dev/null || true
+    fi
+    if [[ -n $E2E_XVFB_PID ]]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$E2E_TMP"
+    exit "$status"
+}
+trap _e2e_on_exit EXIT
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Records a mismatch and goes on, so that one run shows every failed check.
+e2e_expect_eq() {
+    local actual=$1 expected=$2 what=$3
+    if [[ $actual == "$expected" ]]; then
+        echo "ok - $what"
+    else
+        echo "not ok - $what: expected '$expected', got '$actual'" >&2
+        E2E_FAILURES=$((E2E_FAILURES + 1))
+        _e2e_keep_screenshot
+    fi
+}
+
+# The server is ours once it answers and its lock file names our process:
+# another test may have started one on the same number a moment earlier.
+_e2e_display_is_ours() {
+    local n=$1 pid=$2 tries
+    for ((tries = 0; tries < 500; tries++)); do
+        kill -0 "$pid" 2>/dev/null || return 1
+        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]]
+            return
+        fi
+        sleep 0.02
+    done
+    return 1
+}
+
+# e2e_start_xvfb [WIDTHxHEIGHTxDEPTH] [EXTRA XVFB ARGS...]
+# Starts Xvfb on the first free display from :90 up and exports DISPLAY.
+e2e_start_xvfb() {
+    local screen=1920x1080x24 n pid
+    if [[ ${1:-} =~ ^[0-9]+x[0-9]+(x[0-9]+)?$ ]]; then
+        screen=$1
+        shift
+    fi
+    for ((n = 90; n < 200; n++)); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -noreset -nolisten tcp -screen 0 "$screen" "$@" >"$E2E_TMP/xvfb.log" 2>&1 &
+        pid=$!
+        if _e2e_display_is_ours "$n" "$pid"; then
+            E2E_XVFB_PID=$pid
+            export DISPLAY=":$n"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    e2e_fail "no free X display from :90 to :199 (last Xvfb said: $(cat "$E2E_TMP/xvfb.log"))"
+}
+
+# e2e_start_app [ARGS...]
+# Starts $TINTOMAT_BIN and returns once its window "Tintomat" is mapped,
+# focused and painted. Sets E2E_WINDOW, E2E_APP_PID and E2E_MAP_NS (the time
+# from process start to the map). Call it directly, not in $(...).
+e2e_start_app() {
+    local bin=${TINTOMAT_BIN:?TINTOMAT_BIN must name the program under test}
+    rm -f "$E2E_TMP/app.map" "$E2E_TMP/app.exit"
+    mkdir -p -m 700 "$E2E_TMP/runtime"
+    # The exit code goes to a file, so that e2e_close_request can fetch it
+    # even from a subshell, where `wait` cannot see this job.
+    (
+        rc=0
+        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+            _e2e_tool x11-wait-mapped Tintomat 20000 -- "$bin" "$@" >"$E2E_TMP/app.map" || rc=$?
+        echo "$rc" >"$E2E_TMP/app.exit"
+    ) &
+    E2E_APP_JOB=$!
+    until [[ -s $E2E_TMP/app.map ]]; do
+        [[ -e $E2E_TMP/app.exit ]] && e2e_fail "$bin showed no window \"Tintomat\" (exit code $(cat "$E2E_TMP/app.exit"))"
+        sleep 0.01
+    done
+    read -r E2E_WINDOW E2E_APP_PID E2E_MAP_NS <"$E2E_TMP/app.map"
+    # Without a window manager nobody gives a new window the focus.
+    xdotool windowfocus --sync "$E2E_WINDOW"
+    _e2e_tool x11-wait-painted "$E2E_WINDOW" 10000 || e2e_fail "the window was never painted"
+}
+
+# e2e_pixel X Y: the screen pixel at root coordinates as RRGGBB.
+e2e_pixel() {
+    _e2e_tool x11-pixels "$1" "$2"
+}
+
+# e2e_pixels X Y W H: a rectangle of the screen, one row per line.
+e2e_pixels() {
+    _e2e_tool x11-pixels "$1" "$2" "$3" "$4"
+}
+
+# Prints "X Y WIDTH HEIGHT" of the window on the screen.
+e2e_window_geometry() {
+    xwininfo -id "$E2E_WINDOW" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# Closes the window as a window manager's close button would, waits for the
+# program to end and prints its exit code.
+e2e_close_request() {
+    local tries
+    _e2e_tool x11-close-request "$E2E_WINDOW" || e2e_fail "could not send the close request"
+    for ((tries = 0; tries < 1000; tries++)); do
+        if [[ -s $E2E_TMP/app.exit ]]; then
+            cat "$E2E_TMP/app.exit"
+            return 0
+        fi
+        sleep 0.01
+    done
+    e2e_fail "the program still runs 10 s after the close request"
+}
+
+# The clipboard's text, as a paste would get it.
+e2e_clipboard() {
+    xclip -o -selection clipboard
+}
+
+# e2e_window_png FILE: what the window shows, as a PNG.
+e2e_window_png() {
+    _e2e_tool x11-window-png "$E2E_WINDOW" "$1"
+}

@@ -1,0 +1,10 @@
+#include "Unit_Main.h"
+
+// The dialog opens on its own colour, not the current one, and only OK
+// changes anything.
+void TFormTintomat::pnlPreviewDblClick(TObject*)
+{
+    if (!ColorDialog->Execute())
+        return;
+    writeDecimalFields(ColorDialog->Color);
+}
