@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# It is a library: its variables and optional arguments serve the scripts
+# that source it.
+# shellcheck disable=SC2034,SC2119,SC2120
 # Helpers for Tintomat's end-to-end tests: a private Xvfb, the real program in
 # it, and ways to look at the screen and the clipboard as a user would.
 #
@@ -29,7 +32,8 @@ _e2e_app_running() {
 
 # A picture of the window at the first failure says more than any log.
 _e2e_keep_screenshot() {
-    local file="${TMPDIR:-/tmp}/tintomat-e2e-$(basename "$0" .sh).png"
+    local file
+    file="${TMPDIR:-/tmp}/tintomat-e2e-$(basename "$0" .sh).png"
     [[ -z $E2E_SCREENSHOT_KEPT ]] && _e2e_app_running || return 0
     E2E_SCREENSHOT_KEPT=1
     if _e2e_tool x11-window-png "$E2E_WINDOW" "$file" 2>/dev/null; then
@@ -121,7 +125,8 @@ e2e_start_xvfb() {
 e2e_start_app() {
     local bin=${TINTOMAT_BIN:?TINTOMAT_BIN must name the program under test}
     rm -f "$E2E_TMP/app.map" "$E2E_TMP/app.exit"
-    mkdir -p -m 700 "$E2E_TMP/runtime"
+    mkdir -p "$E2E_TMP/runtime"
+    chmod 700 "$E2E_TMP/runtime"
     # The exit code goes to a file, so that e2e_close_request can fetch it
     # even from a subshell, where `wait` cannot see this job.
     (
@@ -132,13 +137,25 @@ e2e_start_app() {
     ) &
     E2E_APP_JOB=$!
     until [[ -s $E2E_TMP/app.map ]]; do
-        [[ -e $E2E_TMP/app.exit ]] && e2e_fail "$bin showed no window \"Tintomat\" (exit code $(cat "$E2E_TMP/app.exit"))"
+        [[ -s $E2E_TMP/app.exit ]] && e2e_fail "$bin showed no window \"Tintomat\" (exit code $(cat "$E2E_TMP/app.exit"))"
         sleep 0.01
     done
     read -r E2E_WINDOW E2E_APP_PID E2E_MAP_NS <"$E2E_TMP/app.map"
-    # Without a window manager nobody gives a new window the focus.
-    xdotool windowfocus --sync "$E2E_WINDOW"
+    e2e_focus
     _e2e_tool x11-wait-painted "$E2E_WINDOW" 10000 || e2e_fail "the window was never painted"
+}
+
+# e2e_focus [WINDOW_ID]: gives a window (by default the main window) the
+# keyboard focus. Without a window manager nobody else does, neither for a new
+# window nor for the main window after a dialog has closed.
+e2e_focus() {
+    xdotool windowfocus --sync "${1:-$E2E_WINDOW}"
+}
+
+# e2e_wait_window NAME [TIMEOUT_MS]: waits for a top-level window with that
+# title, such as a dialog, to be mapped and prints its id.
+e2e_wait_window() {
+    _e2e_tool x11-wait-mapped "$1" "${2:-10000}"
 }
 
 # e2e_pixel X Y: the screen pixel at root coordinates as RRGGBB.

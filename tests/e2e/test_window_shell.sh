@@ -2,6 +2,7 @@
 # The main window as the user first meets it: centred, of fixed client size,
 # its three gradient bars drawn for the starting colour black, and a close
 # request from the title bar ending the program cleanly.
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Client coordinates of the gradient bars: 128 columns from x 34, 5 rows each.
