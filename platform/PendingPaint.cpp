@@ -9,6 +9,7 @@ std::vector<QPointer<QWidget>>& pending()
     return widgets;
 }
 int paintsInProgress = 0;
+const QWidget* flushing = nullptr;
 } // namespace
 
 PendingPaint::InsidePaint::InsidePaint() { ++paintsInProgress; }
@@ -32,7 +33,12 @@ void PendingPaint::flush()
         std::vector<QPointer<QWidget>> batch;
         batch.swap(widgets);
         for (const auto& widget : batch)
-            if (widget && widget->isVisible())
+            if (widget && widget->isVisible()) {
+                flushing = widget;
                 widget->repaint();
+                flushing = nullptr;
+            }
     }
 }
+
+bool PendingPaint::isFlushing(const QWidget* widget) { return widget && widget == flushing; }

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 // A character as the key filter sees it: one byte, and every character
@@ -16,6 +18,21 @@ char filterByteOf(QChar character)
 {
     const char16_t code = character.unicode();
     return code < 0x80 ? static_cast<char>(code) : static_cast<char>(0x80 | (code & 0x7F));
+}
+
+// Ctrl with a letter types that letter's control character (Ctrl+C is 3),
+// whatever text the window system attached to the key, so that the key
+// filters see the shortcuts the same way everywhere.
+bool typesControlCharacter(const QKeyEvent& event)
+{
+    return (event.modifiers() & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z;
+}
+
+char typedByteOf(const QKeyEvent& event)
+{
+    if (typesControlCharacter(event))
+        return static_cast<char>(event.key() - Qt::Key_A + 1);
+    return filterByteOf(event.text().front());
 }
 
 bool typesNoCharacter(const QKeyEvent& event)
@@ -30,8 +47,35 @@ bool typesNoCharacter(const QKeyEvent& event)
     case Qt::Key_End:
         return true;
     default:
-        return event.text().isEmpty();
+        return event.text().isEmpty() && !typesControlCharacter(event);
     }
+}
+
+// The handlers read and write short texts many times per update, nearly all
+// of them ASCII; those convert and compare without a temporary, so that a
+// read or an equal write allocates nothing.
+bool isAscii(const String& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+String bytesOf(const QString& text)
+{
+    String bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar character : text) {
+        if (character.unicode() >= 0x80)
+            return text.toStdString();
+        bytes.push_back(static_cast<char>(character.unicode()));
+    }
+    return bytes;
+}
+
+bool holdsText(const QLineEdit& edit, const String& text)
+{
+    if (isAscii(text))
+        return edit.text() == QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+    return edit.text() == QString::fromStdString(text);
 }
 
 class NativeEdit : public QLineEdit {
@@ -49,8 +93,8 @@ protected:
             return;
         }
         const QString typed = event->text();
-        if (typed.size() == 1) {
-            const char key = filterByteOf(typed.front());
+        if (typed.size() == 1 || typesControlCharacter(*event)) {
+            const char key = typedByteOf(*event);
             const char taken = owner()->KeyPress(key);
             if (taken == key)
                 QLineEdit::keyPressEvent(event);
@@ -100,17 +144,16 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, makeNative(new NativeEdit))
     SetTabStop(true);
 }
 
-String TEdit::Text() const { return widgetOf<QLineEdit>(*this)->text().toStdString(); }
+String TEdit::Text() const { return bytesOf(widgetOf<QLineEdit>(*this)->text()); }
 
 void TEdit::SetText(const String& text)
 {
     auto* edit = widgetOf<QLineEdit>(*this);
-    const QString replacement = QString::fromStdString(text);
-    if (replacement == edit->text())
+    if (holdsText(*edit, text))
         return;
     {
         const QSignalBlocker quiet(edit);
-        edit->setText(replacement);
+        edit->setText(QString::fromStdString(text));
     }
     Change();
 }

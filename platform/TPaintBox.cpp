@@ -28,14 +28,11 @@ public:
 
     void changed() override
     {
-        if (painting || flushPending)
-            return;
-        flushPending = true;
-        PendingPaint::add(widget_);
+        if (!painting)
+            PendingPaint::add(widget_);
     }
 
     bool painting = false;
-    bool flushPending = false;
 
 private:
     QWidget* widget_;
@@ -53,9 +50,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const PendingPaint::InsidePaint inside;
-        if (surface->flushPending) {
-            surface->flushPending = false;
-        } else {
+        // Every paint event runs OnPaint, as on the classic desktop; only
+        // the boundary's own flush shows the drawing as it stands.
+        if (!PendingPaint::isFlushing(this)) {
             auto* box = static_cast<TPaintBox*>(controlForWidget(this));
             surface->painting = true;
             Application->Dispatch([box] { box->Paint(); });

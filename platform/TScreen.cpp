@@ -1,13 +1,32 @@
 #include "TScreen.h"
 
+#include "TBitmap.h"
+#include "private/QtColour.h"
+
+#include <QCursor>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cmath>
+#include <map>
 
 namespace {
 TScreen theScreen;
+
+std::map<TCursor, QCursor>& cursorImages()
+{
+    static std::map<TCursor, QCursor> images;
+    return images;
 }
+
+QCursor shapeOf(TCursor cursor)
+{
+    const auto found = cursorImages().find(cursor);
+    return found != cursorImages().end() ? found->second : QCursor(Qt::ArrowCursor);
+}
+
+} // namespace
 
 TScreen* Screen = &theScreen;
 
@@ -23,4 +42,41 @@ TRect TScreen::DesktopRect() const
     for (const QScreen* screen : QGuiApplication::screens())
         desktop = desktop.united(screen->geometry());
     return Rect(desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1);
+}
+
+void TScreen::SetCursorImage(TCursor index, const TBitmap& picture, const std::vector<bool>& transparentMask,
+                             TPoint hotSpot)
+{
+    if (picture.Empty()) {
+        cursorImages().erase(index);
+    } else {
+        QImage image = qimageOf(picture).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const auto at = static_cast<std::size_t>(y * image.width() + x);
+                if (at < transparentMask.size() && transparentMask[at])
+                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
+            }
+        }
+        cursorImages().insert_or_assign(index, QCursor(QPixmap::fromImage(image), hotSpot.X, hotSpot.Y));
+    }
+    if (index == cursor_ && cursor_ != crDefault)
+        QGuiApplication::changeOverrideCursor(shapeOf(cursor_));
+}
+
+bool TScreen::HasCursorImage(TCursor index) const { return cursorImages().contains(index); }
+
+void TScreen::SetCursor(TCursor cursor)
+{
+    if (cursor == cursor_)
+        return;
+    // Exactly one override cursor of ours is on Qt's stack while a cursor
+    // other than crDefault is set.
+    if (cursor_ == crDefault)
+        QGuiApplication::setOverrideCursor(shapeOf(cursor));
+    else if (cursor == crDefault)
+        QGuiApplication::restoreOverrideCursor();
+    else
+        QGuiApplication::changeOverrideCursor(shapeOf(cursor));
+    cursor_ = cursor;
 }

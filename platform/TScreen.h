@@ -2,6 +2,14 @@
 
 #include "Types.h"
 
+#include <vector>
+
+class TBitmap;
+
+// A cursor number: crDefault, or one registered with SetCursorImage.
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+
 // The desktop as the program sees it.
 class TScreen {
 public:
@@ -9,6 +17,23 @@ public:
     int PixelsPerInch() const;
     // The rectangle that holds every monitor.
     TRect DesktopRect() const;
+
+    // Registers cursor number index from a picture, its transparency mask
+    // (row-major like the picture; true = transparent) and its hot spot. An
+    // empty picture removes the entry and stores nothing.
+    void SetCursorImage(TCursor index, const TBitmap& picture, const std::vector<bool>& transparentMask,
+                        TPoint hotSpot);
+    bool HasCursorImage(TCursor index) const;
+
+    // The application-wide cursor. Anything but crDefault shows that cursor
+    // over all the program's windows in place of each control's own; a
+    // number with no picture shows the standard arrow. crDefault gives every
+    // control its own cursor back.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+
+private:
+    TCursor cursor_ = crDefault;
 };
 
 extern TScreen* Screen;

@@ -8,6 +8,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,6 +18,11 @@ public:
     {
         setTickPosition(QSlider::NoTicks);
         connect(this, &QSlider::valueChanged, this, [this] { report(); });
+        // A scroll notification: a step, a page, a jump to an end, or the
+        // thumb taken or let go.
+        connect(this, &QSlider::actionTriggered, this, [this] { ++moves_; });
+        connect(this, &QSlider::sliderPressed, this, [this] { ++moves_; });
+        connect(this, &QSlider::sliderReleased, this, [this] { ++moves_; });
     }
 
 protected:
@@ -24,29 +30,48 @@ protected:
     void keyPressEvent(QKeyEvent* event) override { reportingEvenIfUnchanged([&] { QSlider::keyPressEvent(event); }); }
     void mousePressEvent(QMouseEvent* event) override
     {
-        reportingEvenIfUnchanged([&] { QSlider::mousePressEvent(event); });
+        reportingEvenIfUnchanged([&] {
+            const int movesBefore = moves_;
+            QSlider::mousePressEvent(event);
+            tracking_ = moves_ != movesBefore;
+        });
     }
+    // Letting go after a press that moved ends the track: one more
+    // notification, beside the thumb as on it.
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        reportingEvenIfUnchanged([&] { QSlider::mouseReleaseEvent(event); });
+        reportingEvenIfUnchanged([&] {
+            QSlider::mouseReleaseEvent(event);
+            if (std::exchange(tracking_, false))
+                ++moves_;
+        });
     }
     void wheelEvent(QWheelEvent* event) override { reportingEvenIfUnchanged([&] { QSlider::wheelEvent(event); }); }
 
 private:
+    // Reports once for an event that made a move, also one that left the
+    // position where it was; an event that made no move, such as a key the
+    // track bar does not use, reports nothing.
     template <class Handle>
     void reportingEvenIfUnchanged(Handle handle)
     {
-        const int before = value();
+        const int movesBefore = moves_;
+        const int reportsBefore = reports_;
         handle();
-        if (value() == before)
+        if (moves_ != movesBefore && reports_ == reportsBefore)
             report();
     }
 
     void report()
     {
+        ++reports_;
         auto* owner = static_cast<TTrackBar*>(controlForWidget(this));
         Application->Dispatch([owner] { owner->Change(); });
     }
+
+    int moves_ = 0;
+    int reports_ = 0;
+    bool tracking_ = false;
 };
 
 } // namespace

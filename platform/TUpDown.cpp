@@ -3,46 +3,66 @@
 #include "TApplication.h"
 #include "private/NativeControl.h"
 
-#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStyleHints>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
+// The wait before a held arrow starts repeating; the repeats then follow at
+// the desktop's key repeat rate.
 constexpr int kRepeatDelayMs = 400;
+constexpr int kFocusFrameInset = 2;
+
+// The focus frame lies over both arrows, which would hide anything the
+// control drew itself.
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QWidget* upDown) : QWidget(upDown)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!parentWidget()->hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(kFocusFrameInset, kFocusFrameInset, -kFocusFrameInset, -kFocusFrameInset);
+        option.backgroundColor = palette().color(QPalette::Button);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+};
 
 class NativeUpDown : public QWidget {
 public:
     NativeUpDown()
+        : down_(arrowButton(Qt::DownArrow, TUpDownDirection::updDown)),
+          up_(arrowButton(Qt::UpArrow, TUpDownDirection::updUp)), focusFrame_(new FocusFrame(this))
     {
-        auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        down_ = arrowButton(Qt::DownArrow, TUpDownDirection::updDown);
-        up_ = arrowButton(Qt::UpArrow, TUpDownDirection::updUp);
-        layout->addWidget(up_);
-        layout->addWidget(down_);
     }
 
     void setHorizontal(bool horizontal)
     {
-        auto* box = static_cast<QBoxLayout*>(layout());
-        box->setDirection(horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-        box->removeWidget(up_);
-        box->removeWidget(down_);
-        // Left arrow steps down, right arrow up; on a vertical one the upper
-        // arrow steps up.
-        box->addWidget(horizontal ? down_ : up_);
-        box->addWidget(horizontal ? up_ : down_);
+        horizontal_ = horizontal;
+        // On a horizontal one the left arrow steps down and the right one up.
         up_->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
         down_->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+        placeArrows();
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { placeArrows(); }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         switch (event->key()) {
@@ -59,6 +79,9 @@ protected:
         }
     }
 
+    void focusInEvent(QFocusEvent*) override { focusFrame_->update(); }
+    void focusOutEvent(QFocusEvent*) override { focusFrame_->update(); }
+
 private:
     QToolButton* arrowButton(Qt::ArrowType arrow, TUpDownDirection direction)
     {
@@ -69,9 +92,27 @@ private:
         button->setAutoRepeatDelay(kRepeatDelayMs);
         const int rate = std::max(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
         button->setAutoRepeatInterval(1000 / rate);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
+        // A step comes with the press, and with every repeat while the arrow
+        // is held; the release adds none.
+        connect(button, &QToolButton::pressed, this, [this, direction] { step(direction); });
         return button;
+    }
+
+    // The two arrows share the whole rectangle, side by side or one above
+    // the other.
+    void placeArrows()
+    {
+        const int w = width();
+        const int h = height();
+        if (horizontal_) {
+            down_->setGeometry(0, 0, w / 2, h);
+            up_->setGeometry(w / 2, 0, w - w / 2, h);
+        } else {
+            up_->setGeometry(0, 0, w, h / 2);
+            down_->setGeometry(0, h / 2, w, h - h / 2);
+        }
+        focusFrame_->setGeometry(rect());
+        focusFrame_->raise();
     }
 
     void step(TUpDownDirection direction)
@@ -80,8 +121,10 @@ private:
         Application->Dispatch([owner, direction] { owner->Step(direction); });
     }
 
-    QToolButton* up_ = nullptr;
-    QToolButton* down_ = nullptr;
+    QToolButton* down_;
+    QToolButton* up_;
+    FocusFrame* focusFrame_;
+    bool horizontal_ = false;
 };
 
 } // namespace

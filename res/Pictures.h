@@ -28,3 +28,13 @@ struct Icon {
 // that show larger icons.
 Icon windowIcon();
 Icon windowIconLarge();
+
+// The screen picker's cursor, 32 x 32: a small crosshair at the hot spot and
+// a square outline around the spot that is sampled, 16 pixels right of and
+// below it, whose middle stays clear so the sampled pixel shows.
+struct CursorPicture {
+    Picture image;
+    std::vector<bool> mask; // row-major like the image; true = transparent
+    TPoint hotSpot;
+};
+CursorPicture pickingCursor();

@@ -1,15 +1,78 @@
 #include "Unit_Main.h"
 
-void TFormTintomat::registerPickingCursor() {}
+#include "platform/TDeviceContext.h"
+#include "platform/TScreen.h"
+#include "res/Pictures.h"
+
+// The screen picker: while the picker button is held, every tick of
+// TimerScreenPicker takes the colour 16 pixels right of and below the
+// pointer and shows the screen around that spot, enlarged twice, in Image3.
+
+namespace {
+
+constexpr TCursor kPickingCursor = 1;
+
+// The sampled spot lies this far right of and below the pointer's hot spot,
+// so that the cursor does not cover it.
+constexpr int kSampleOffset = 16;
+// The magnified square: 40 x 40 screen pixels with the sampled pixel at its
+// own pixel (20, 20).
+constexpr int kSquareSize = 40;
+constexpr int kSquareStart = kSampleOffset - kSquareSize / 2;
+
+TRect magnifiedSquare(TPoint hotSpot)
+{
+    return Rect(hotSpot.X + kSquareStart, hotSpot.Y + kSquareStart, hotSpot.X + kSquareStart + kSquareSize,
+                hotSpot.Y + kSquareStart + kSquareSize);
+}
+
+// A line ends before its end point, so the lines cover row and column
+// size / 2 + 1 from edge to edge, leaving the sampled block's top-left pixel
+// in the sampled colour.
+void drawCrosshair(TImage& image)
+{
+    const int width = image.Width();
+    const int height = image.Height();
+    TCanvas& canvas = image.Canvas();
+    canvas.MoveTo(0, height / 2 + 1);
+    canvas.LineTo(width, height / 2 + 1);
+    canvas.MoveTo(width / 2 + 1, 0);
+    canvas.LineTo(width / 2 + 1, height);
+}
+
+} // namespace
+
+void TFormTintomat::registerPickingCursor()
+{
+    const CursorPicture cursor = pickingCursor();
+    TBitmap picture;
+    picture.LoadFromPixels(cursor.image.width, cursor.image.height, cursor.image.pixels);
+    Screen->SetCursorImage(kPickingCursor, picture, cursor.mask, cursor.hotSpot);
+}
 
 void TFormTintomat::SpeedButton1MouseDown(TObject*, TMouseButton, TShiftState, int, int)
 {
     TimerScreenPicker->SetEnabled(true);
+    Screen->SetCursor(kPickingCursor);
 }
 
 void TFormTintomat::SpeedButton1MouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
     TimerScreenPicker->SetEnabled(false);
+    Screen->SetCursor(crDefault);
 }
 
-void TFormTintomat::TimerScreenPickerTimer(TObject*) {}
+void TFormTintomat::TimerScreenPickerTimer(TObject*)
+{
+    {
+        // Both contexts are given back at the end of this block, also when
+        // the copy raises because the desktop cannot be read.
+        const TDeviceContext screen = TDeviceContext::OfScreen();
+        const TPoint hotSpot = GetCursorPos();
+        writeDecimalFields(screen.Pixel(hotSpot.X + kSampleOffset, hotSpot.Y + kSampleOffset));
+        const TDeviceContext desktop = TDeviceContext::OfDesktopWindow();
+        TCanvas desktopCanvas(desktop.Surface());
+        Image3->Canvas().CopyRect(Image3->ClientRect(), desktopCanvas, magnifiedSquare(hotSpot));
+    }
+    drawCrosshair(*Image3);
+}

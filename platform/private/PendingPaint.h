@@ -9,6 +9,10 @@ namespace PendingPaint {
 void add(QWidget* widget);
 void flush();
 
+// True while flush() repaints this widget: its paint event then only puts
+// on the screen what was drawn, and is no paint request of its own.
+bool isFlushing(const QWidget* widget);
+
 // Holds flushing back while a paint event runs.
 class InsidePaint {
 public:

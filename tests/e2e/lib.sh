@@ -202,3 +202,51 @@ e2e_clipboard() {
 e2e_window_png() {
     _e2e_tool x11-window-png "$E2E_WINDOW" "$1"
 }
+
+# e2e_wait_pixel X Y RRGGBB [TIMEOUT_MS]: waits until the screen pixel at root
+# coordinates shows the colour; fails (status 1) when it has not by the
+# timeout. Lets a script know the program has handled the input so far.
+e2e_wait_pixel() {
+    local x=$1 y=$2 colour=$3 timeout=${4:-5000} tries
+    for ((tries = 0; tries < timeout / 10; tries++)); do
+        [[ $(e2e_pixel "$x" "$y") == "$colour" ]] && return 0
+        sleep 0.01
+    done
+    return 1
+}
+
+# e2e_copied_text FIELD_X FIELD_Y BUTTON_X BUTTON_Y: what a user gets who
+# clicks into a text field, selects all of it with Ctrl+A and presses the
+# copy button beside it (root coordinates of both); prints the clipboard.
+e2e_copied_text() {
+    local field_x=$1 field_y=$2 button_x=$3 button_y=$4 before
+    before=$(e2e_clipboard 2>/dev/null || true)
+    xdotool mousemove --sync "$field_x" "$field_y" click 1
+    xdotool key ctrl+a
+    xdotool mousemove --sync "$button_x" "$button_y" click 1
+    # The copy reaches the clipboard once the program has handled the click.
+    local tries
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ $(e2e_clipboard 2>/dev/null || true) != "$before" ]] && break
+        sleep 0.01
+    done
+    e2e_clipboard 2>/dev/null || true
+}
+
+# e2e_stop_xvfb: ends the program, if it still runs, and the Xvfb, so that a
+# script can go on with another display of another layout.
+e2e_stop_xvfb() {
+    if _e2e_app_running; then
+        kill "$E2E_APP_PID" 2>/dev/null || true
+    fi
+    if [[ -n $E2E_APP_JOB ]]; then
+        wait "$E2E_APP_JOB" 2>/dev/null || true
+    fi
+    E2E_APP_PID= E2E_APP_JOB= E2E_WINDOW=
+    if [[ -n $E2E_XVFB_PID ]]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    fi
+    E2E_XVFB_PID=
+    unset DISPLAY
+}

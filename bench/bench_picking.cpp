@@ -1,0 +1,108 @@
+// One picking move over the spectrum, as a drag reports it: the handler reads
+// the picture's pixel and writes the three decimal fields, and each write runs
+// the whole update of the colour (track bars, hexadecimal fields, gradient
+// bars, preview, HTML and TColor texts). A mouse reporting at 1000 Hz must
+// find every move handled within a millisecond, so one move should stay well
+// under 100 microseconds.
+//
+// Two windows take the same moves: one shown on the screen, where the handler
+// boundary flushes the repainted bars, and so whatever else of the window
+// waits for painting, before it returns; and one never shown, which measures
+// the handlers and their cascades without any painting.
+
+#include "platform/TApplication.h"
+#include "ui/Unit_Main.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Two points of the spectrum that differ in every channel, so that each
+// move changes all three fields and runs every cascade.
+constexpr TPoint kDragPoints[] = {{50, 60}, {150, 100}};
+
+constexpr int kExposeTries = 500;
+
+TFormTintomat* shownWindow = nullptr;
+TFormTintomat* hiddenWindow = nullptr;
+
+bool windowsExposed()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const QWindow* window : windows)
+        if (window->isVisible() && !window->isExposed())
+            return false;
+    return !windows.isEmpty();
+}
+
+// Until a shown window is exposed the layer has nowhere to flush the bars
+// to, and a move would cost less than it does for a user.
+bool showExposed(TFormTintomat& form)
+{
+    form.Show();
+    for (int tries = 0; tries < kExposeTries && !windowsExposed(); ++tries)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return windowsExposed();
+}
+
+bool fieldsHold(const TFormTintomat& form, TColor colour)
+{
+    return form.edtRed->Text() == std::to_string(GetRValue(colour)) &&
+           form.edtGreen->Text() == std::to_string(GetGValue(colour)) &&
+           form.edtBlue->Text() == std::to_string(GetBValue(colour));
+}
+
+void pickingMoveOverSpectrum(benchmark::State& state, TFormTintomat** window)
+{
+    TFormTintomat& form = **window;
+    TImage* spectrum = form.ImagePic1;
+    Application->Dispatch([&] { form.ImagePic1MouseDown(spectrum, TMouseButton::mbLeft, ssLeft, 1, 1); });
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        const TPoint at = kDragPoints[moves++ % 2];
+        Application->Dispatch([&] { form.ImagePic1MouseMove(spectrum, ssLeft, at.X, at.Y); });
+    }
+    Application->Dispatch([&] { form.ImagePic1MouseUp(spectrum, TMouseButton::mbLeft, 0, 1, 1); });
+
+    // The fields hold the pixel of the last move, or the moves picked nothing.
+    const TPoint last = kDragPoints[(moves + 1) % 2];
+    if (!fieldsHold(form, spectrum->Canvas().Pixel(last.X, last.Y)))
+        state.SkipWithError("the moves did not pick their pixels");
+}
+BENCHMARK_CAPTURE(pickingMoveOverSpectrum, shownWindow, &shownWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pickingMoveOverSpectrum, hiddenWindowWithoutPainting, &hiddenWindow)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The benchmark needs no display; the offscreen platform paints all the
+    // same.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TApplication application(argc, argv);
+    auto hidden = std::make_unique<TFormTintomat>(nullptr);
+    auto shown = std::make_unique<TFormTintomat>(nullptr);
+    if (!showExposed(*shown)) {
+        std::fputs("the window was never exposed\n", stderr);
+        return 1;
+    }
+    shownWindow = shown.get();
+    hiddenWindow = hidden.get();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,120 @@
+#include "TDeviceContext.h"
+
+#include "TCanvas.h"
+#include "private/CanvasSurface.h"
+#include "private/QtColour.h"
+
+#include <algorithm>
+
+struct TDeviceContext::State {
+    std::shared_ptr<ScreenSource> source;
+    ScreenSource::Context context;
+    bool held = false;
+};
+
+namespace {
+
+bool contains(const TRect& rect, int x, int y)
+{
+    return x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
+}
+
+bool onScreen(const std::vector<TRect>& monitors, int x, int y)
+{
+    return std::any_of(monitors.begin(), monitors.end(), [&](const TRect& monitor) { return contains(monitor, x, y); });
+}
+
+TRect intersection(const TRect& a, const TRect& b)
+{
+    const TRect common = Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                              std::min(a.Bottom, b.Bottom));
+    return common.Width() > 0 && common.Height() > 0 ? common : TRect{};
+}
+
+TRect boundingRect(const std::vector<TRect>& monitors)
+{
+    if (monitors.empty())
+        return {};
+    TRect bounds = monitors.front();
+    for (const TRect& monitor : monitors)
+        bounds = Rect(std::min(bounds.Left, monitor.Left), std::min(bounds.Top, monitor.Top),
+                      std::max(bounds.Right, monitor.Right), std::max(bounds.Bottom, monitor.Bottom));
+    return bounds;
+}
+
+// The screen seen through a device context. It cannot be drawn on; reading
+// grabs just the rectangle asked for. What lies off the screen, beyond the
+// monitors' bounding rectangle or in a gap between monitors, is not defined
+// by the display, so it reads as one fixed colour.
+class ScreenSurface : public CanvasSurface {
+public:
+    explicit ScreenSurface(std::shared_ptr<const TDeviceContext::State> state) : state_(std::move(state)) {}
+
+    QImage* pixels() override { return nullptr; }
+
+    std::optional<QImage> read(const QRect& rect) override
+    {
+        if (!state_->held)
+            return std::nullopt;
+        QImage image(rect.size(), QImage::Format_RGB32);
+        image.fill(qrgbOf(TDeviceContext::kOffScreenColour));
+        const std::vector<TRect> monitors = state_->source->monitors();
+        const TRect wanted = Rect(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
+        const TRect available = intersection(wanted, boundingRect(monitors));
+        if (available.Width() == 0)
+            return image;
+        std::vector<TColor> pixels;
+        const auto count = static_cast<std::size_t>(available.Width()) * static_cast<std::size_t>(available.Height());
+        if (!state_->source->read(available, pixels) || pixels.size() != count)
+            return std::nullopt;
+        for (int y = available.Top; y < available.Bottom; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - wanted.Top));
+            const TColor* from = pixels.data() + static_cast<std::size_t>(y - available.Top) * available.Width();
+            for (int x = available.Left; x < available.Right; ++x, ++from) {
+                if (onScreen(monitors, x, y))
+                    line[x - wanted.Left] = qrgbOf(*from);
+            }
+        }
+        return image;
+    }
+
+private:
+    std::shared_ptr<const TDeviceContext::State> state_;
+};
+
+} // namespace
+
+TDeviceContext::TDeviceContext(ScreenSource::Context context) : state_(std::make_shared<State>())
+{
+    state_->source = CurrentScreenSource();
+    state_->context = context;
+    state_->held = state_->source->takeContext(context);
+}
+
+TDeviceContext TDeviceContext::OfScreen() { return TDeviceContext(ScreenSource::Context::Screen); }
+
+TDeviceContext TDeviceContext::OfDesktopWindow() { return TDeviceContext(ScreenSource::Context::DesktopWindow); }
+
+TDeviceContext::~TDeviceContext()
+{
+    if (!state_->held)
+        return;
+    state_->held = false;
+    state_->source->giveBackContext(state_->context);
+}
+
+bool TDeviceContext::Valid() const { return state_->held; }
+
+TColor TDeviceContext::Pixel(int x, int y) const
+{
+    if (!state_->held || !onScreen(state_->source->monitors(), x, y))
+        return TCanvas::kInvalidColour;
+    std::vector<TColor> pixel;
+    if (!state_->source->read(Rect(x, y, x + 1, y + 1), pixel) || pixel.size() != 1)
+        return TCanvas::kInvalidColour;
+    return pixel.front();
+}
+
+std::shared_ptr<CanvasSurface> TDeviceContext::Surface() const { return std::make_shared<ScreenSurface>(state_); }
+
+TPoint GetCursorPos() { return CurrentScreenSource()->cursorPos(); }

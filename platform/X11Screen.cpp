@@ -1,0 +1,287 @@
+#include "private/X11Screen.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+Owned<Reply> owned(Reply* reply)
+{
+    return Owned<Reply>(reply, &std::free);
+}
+
+// One channel of a TrueColor pixel, scaled to 8 bits.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    static Channel of(std::uint32_t mask)
+    {
+        return {mask, mask ? std::countr_zero(mask) : 0, std::popcount(mask)};
+    }
+
+    int valueIn(std::uint32_t pixel) const
+    {
+        const std::uint32_t value = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return static_cast<int>(value >> (bits - 8));
+        return static_cast<int>(value * 255u / ((1u << bits) - 1u));
+    }
+};
+
+struct PixelFormat {
+    int bytesPerPixel = 0;
+    bool mostSignificantFirst = false;
+    Channel red, green, blue;
+
+    bool supported() const
+    {
+        return bytesPerPixel >= 1 && bytesPerPixel <= 4 && red.bits > 0 && green.bits > 0 && blue.bits > 0;
+    }
+
+    TColor colourAt(const std::uint8_t* bytes) const
+    {
+        std::uint32_t pixel = 0;
+        for (int i = 0; i < bytesPerPixel; ++i) {
+            const int byte = mostSignificantFirst ? i : bytesPerPixel - 1 - i;
+            pixel = (pixel << 8) | bytes[byte];
+        }
+        return RGB(red.valueIn(pixel), green.valueIn(pixel), blue.valueIn(pixel));
+    }
+};
+
+xcb_connection_t* qtConnection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    return connection && !xcb_connection_has_error(connection) ? connection : nullptr;
+}
+
+// The screen Qt opened: the one $DISPLAY names, as for Qt's own connection.
+const xcb_screen_t* defaultScreen(xcb_connection_t* connection)
+{
+    char* host = nullptr;
+    int displayNumber = 0;
+    int number = 0;
+    if (xcb_parse_display(nullptr, &host, &displayNumber, &number))
+        std::free(host);
+    else
+        number = 0;
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; roots.rem > 0 && i < number; ++i)
+        xcb_screen_next(&roots);
+    return roots.rem > 0 ? roots.data : nullptr;
+}
+
+const xcb_visualtype_t* visualOf(const xcb_screen_t& screen)
+{
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0; xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id == screen.root_visual)
+                return visuals.data;
+        }
+    }
+    return nullptr;
+}
+
+PixelFormat pixelFormatOf(xcb_connection_t* connection, const xcb_screen_t& screen)
+{
+    PixelFormat format;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    format.mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats)) {
+        if (formats.data->depth == screen.root_depth)
+            format.bytesPerPixel = formats.data->bits_per_pixel / 8;
+    }
+    if (const xcb_visualtype_t* visual = visualOf(screen)) {
+        // Palette-based visuals have no channel masks and stay unsupported.
+        format.red = Channel::of(visual->red_mask);
+        format.green = Channel::of(visual->green_mask);
+        format.blue = Channel::of(visual->blue_mask);
+    }
+    return format;
+}
+
+bool hasMonitorList(xcb_connection_t* connection)
+{
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return false;
+    const auto version =
+        owned(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
+    return version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 5));
+}
+
+TRect clippedTo(const TRect& rect, const TRect& bounds)
+{
+    return Rect(std::max(rect.Left, bounds.Left), std::max(rect.Top, bounds.Top), std::min(rect.Right, bounds.Right),
+                std::min(rect.Bottom, bounds.Bottom));
+}
+
+} // namespace
+
+struct X11Screen::Display {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+    PixelFormat format;
+    bool monitorList = false;
+
+    // The layout requests of the current use of the screen, until answered.
+    xcb_get_geometry_cookie_t geometryRequest{};
+    xcb_randr_get_monitors_cookie_t monitorsRequest{};
+    bool layoutPending = false;
+
+    // Follows Qt's connection, which is made with the application object.
+    static std::unique_ptr<Display> open()
+    {
+        xcb_connection_t* connection = qtConnection();
+        const xcb_screen_t* screen = connection ? defaultScreen(connection) : nullptr;
+        if (!screen)
+            return nullptr;
+        auto display = std::make_unique<Display>();
+        display->connection = connection;
+        display->root = screen->root;
+        display->format = pixelFormatOf(connection, *screen);
+        display->monitorList = hasMonitorList(connection);
+        return display;
+    }
+};
+
+X11Screen::X11Screen() = default;
+
+X11Screen::~X11Screen() = default;
+
+X11Screen::Display* X11Screen::display()
+{
+    if (!display_ || display_->connection != qtConnection()) {
+        display_ = Display::open();
+        contextsHeld_ = 0;
+    }
+    return display_.get();
+}
+
+bool X11Screen::takeContext(Context)
+{
+    if (!display() || !display_->format.supported())
+        return false;
+    // The monitors are looked up afresh for each use of the screen, so a
+    // change of the layout shows at the next tick.
+    if (contextsHeld_ == 0)
+        requestMonitors();
+    ++contextsHeld_;
+    return true;
+}
+
+void X11Screen::giveBackContext(Context)
+{
+    contextsHeld_ = std::max(contextsHeld_ - 1, 0);
+    if (contextsHeld_ == 0 && display_)
+        collectMonitors();
+}
+
+// The answers are collected only when the monitors are first needed, by
+// which time the pointer query has gone out too: the three requests then
+// cost a single round trip to the server.
+void X11Screen::requestMonitors()
+{
+    Display& display = *display_;
+    display.geometryRequest = xcb_get_geometry(display.connection, display.root);
+    if (display.monitorList)
+        display.monitorsRequest = xcb_randr_get_monitors(display.connection, display.root, 1);
+    display.layoutPending = true;
+}
+
+void X11Screen::collectMonitors()
+{
+    Display& display = *display_;
+    if (!display.layoutPending)
+        return;
+    display.layoutPending = false;
+    xcb_connection_t* connection = display.connection;
+    const auto geometry = owned(xcb_get_geometry_reply(connection, display.geometryRequest, nullptr));
+    Owned<xcb_randr_get_monitors_reply_t> listed(nullptr, &std::free);
+    if (display.monitorList)
+        listed = owned(xcb_randr_get_monitors_reply(connection, display.monitorsRequest, nullptr));
+    monitors_.clear();
+    if (!geometry)
+        return;
+    const TRect root = Rect(0, 0, geometry->width, geometry->height);
+    if (listed) {
+        for (auto it = xcb_randr_get_monitors_monitors_iterator(listed.get()); it.rem > 0;
+             xcb_randr_monitor_info_next(&it)) {
+            const xcb_randr_monitor_info_t& info = *it.data;
+            const TRect monitor = clippedTo(Rect(info.x, info.y, info.x + info.width, info.y + info.height), root);
+            if (monitor.Width() > 0 && monitor.Height() > 0)
+                monitors_.push_back(monitor);
+        }
+    }
+    // Without a monitor list the root window is the one monitor.
+    if (monitors_.empty())
+        monitors_.push_back(root);
+}
+
+TPoint X11Screen::cursorPos()
+{
+    if (!display()) {
+        // Another platform: there is nothing to read there anyway.
+        const QPoint logical = QCursor::pos();
+        return {logical.x(), logical.y()};
+    }
+    xcb_connection_t* connection = display_->connection;
+    const auto pointer =
+        owned(xcb_query_pointer_reply(connection, xcb_query_pointer(connection, display_->root), nullptr));
+    if (!pointer)
+        return {};
+    return {pointer->root_x, pointer->root_y};
+}
+
+std::vector<TRect> X11Screen::monitors()
+{
+    if (display_)
+        collectMonitors();
+    return monitors_;
+}
+
+bool X11Screen::read(const TRect& rect, std::vector<TColor>& pixels)
+{
+    if (!display_ || contextsHeld_ == 0 || rect.Width() <= 0 || rect.Height() <= 0)
+        return false;
+    xcb_connection_t* connection = display_->connection;
+    xcb_generic_error_t* error = nullptr;
+    const auto image = owned(xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, display_->root, static_cast<std::int16_t>(rect.Left),
+                      static_cast<std::int16_t>(rect.Top), static_cast<std::uint16_t>(rect.Width()),
+                      static_cast<std::uint16_t>(rect.Height()), ~0u),
+        &error));
+    std::free(error);
+    if (!image)
+        return false;
+    const PixelFormat& format = display_->format;
+    const int length = xcb_get_image_data_length(image.get());
+    const int stride = length / rect.Height();
+    if (stride < rect.Width() * format.bytesPerPixel)
+        return false;
+    const std::uint8_t* data = xcb_get_image_data(image.get());
+    pixels.resize(static_cast<std::size_t>(rect.Width()) * static_cast<std::size_t>(rect.Height()));
+    auto target = pixels.begin();
+    for (int y = 0; y < rect.Height(); ++y) {
+        const std::uint8_t* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < rect.Width(); ++x)
+            *target++ = format.colourAt(row + x * format.bytesPerPixel);
+    }
+    return true;
+}

@@ -1,0 +1,355 @@
+#include "ControlWidget.h"
+#include "TintomatTestSupport.h"
+
+#include "platform/ScreenSource.h"
+#include "platform/TDeviceContext.h"
+#include "platform/TScreen.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+using ColourRule = std::function<TColor(int x, int y)>;
+using Monitors = std::vector<TRect>;
+
+Q_DECLARE_METATYPE(ColourRule)
+Q_DECLARE_METATYPE(Monitors)
+Q_DECLARE_METATYPE(TPoint)
+Q_DECLARE_METATYPE(Qt::MouseButton)
+
+namespace {
+
+constexpr int kMagnifierSize = 80;
+constexpr int kCrosshair = 41;
+
+constexpr TColor kCornflower = RGB(0x33, 0x66, 0xCC);
+constexpr TColor kOrange = RGB(250, 140, 20);
+
+// A screen of known pixels with the pointer wherever the test puts it. It
+// records every rectangle read and how many contexts are out.
+class TestScreen : public ScreenSource {
+public:
+    Monitors monitorList{Rect(0, 0, 1920, 1080)};
+    ColourRule colourAt = [](int, int) { return kCornflower; };
+    TPoint pointer{100, 100};
+    bool desktopCanBeHad = true;
+    int contextsOut = 0;
+    int contextsTaken = 0;
+    std::vector<TRect> reads;
+
+    bool takeContext(Context context) override
+    {
+        if (context == Context::DesktopWindow && !desktopCanBeHad)
+            return false;
+        ++contextsOut;
+        ++contextsTaken;
+        return true;
+    }
+    void giveBackContext(Context) override { --contextsOut; }
+    TPoint cursorPos() override { return pointer; }
+    Monitors monitors() override { return monitorList; }
+    bool read(const TRect& rect, std::vector<TColor>& pixels) override
+    {
+        reads.push_back(rect);
+        pixels.clear();
+        for (int y = rect.Top; y < rect.Bottom; ++y)
+            for (int x = rect.Left; x < rect.Right; ++x)
+                pixels.push_back(colourAt(x, y));
+        return true;
+    }
+};
+
+// Every pixel differs from its neighbours in red and green, and blue
+// mixes both, so a shifted, flipped or swapped copy shows.
+TColor coordinates(int x, int y) { return RGB(x & 0xFF, y & 0xFF, (x + y) & 0xFF); }
+
+QString rgbText(TColor colour)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour));
+}
+
+QString fieldsOf(const TFormTintomat& form)
+{
+    return QString::fromStdString(form.edtRed->Text() + " " + form.edtGreen->Text() + " " + form.edtBlue->Text());
+}
+
+QString decimalTexts(TColor colour)
+{
+    return QStringLiteral("%1 %2 %3").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour));
+}
+
+bool onAnyMonitor(const Monitors& monitors, int x, int y)
+{
+    for (const TRect& m : monitors)
+        if (x >= m.Left && x < m.Right && y >= m.Top && y < m.Bottom)
+            return true;
+    return false;
+}
+
+// The first magnifier pixel that differs from what the rule expects, or an
+// empty text.
+QString firstMagnifierDifference(TFormTintomat& form, const std::function<TColor(int x, int y)>& expected)
+{
+    TCanvas& canvas = form.Image3->Canvas();
+    for (int y = 0; y < kMagnifierSize; ++y)
+        for (int x = 0; x < kMagnifierSize; ++x)
+            if (canvas.Pixel(x, y) != expected(x, y))
+                return QStringLiteral("(%1, %2) is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(rgbText(canvas.Pixel(x, y)), rgbText(expected(x, y)));
+    return {};
+}
+
+void pressPicker(TFormTintomat& form)
+{
+    Application->Dispatch([&] { form.SpeedButton1MouseDown(form.SpeedButton1, TMouseButton::mbLeft, ssLeft, 5, 5); });
+}
+
+void releasePicker(TFormTintomat& form)
+{
+    Application->Dispatch([&] { form.SpeedButton1MouseUp(form.SpeedButton1, TMouseButton::mbLeft, 0, 5, 5); });
+}
+
+// One tick as the timer delivers it: through the handler boundary.
+void tick(TFormTintomat& form)
+{
+    Application->Dispatch([&] { form.TimerScreenPickerTimer(form.TimerScreenPicker); });
+}
+
+} // namespace
+
+class TestScreenPicker : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<TestScreen> screen;
+
+private slots:
+    void initTestCase() { TintomatTestSupport::startApplication(); }
+
+    void init()
+    {
+        screen = std::make_shared<TestScreen>();
+        SetScreenSource(screen);
+    }
+
+    void cleanup()
+    {
+        SetScreenSource(nullptr);
+        TTimer::SimulateNoTimersLeft(false);
+        Screen->SetCursor(crDefault);
+    }
+
+    void tickSamplesAndMagnifiesAroundTheHotSpot_data()
+    {
+        QTest::addColumn<Monitors>("monitors");
+        QTest::addColumn<TPoint>("hotSpot");
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<TRect>("sampleRead");
+        QTest::addColumn<TRect>("squareRead");
+
+        const Monitors one{Rect(0, 0, 1920, 1080)};
+        // Two monitors of different heights leave a gap below the left one.
+        const Monitors two{Rect(0, 0, 1280, 1024), Rect(1280, 0, 2560, 1440)};
+        QTest::newRow("hot spot (100, 100) samples (116, 116), square (96, 96) to (135, 135)")
+            << one << TPoint{100, 100} << "116 116 232" << Rect(116, 116, 117, 117) << Rect(96, 96, 136, 136);
+        QTest::newRow("rows and columns are not swapped")
+            << one << TPoint{100, 90} << "116 106 222" << Rect(116, 106, 117, 107) << Rect(96, 86, 136, 126);
+        QTest::newRow("top-left corner: the off-screen part of the square is filled")
+            << one << TPoint{0, 0} << "16 16 32" << Rect(16, 16, 17, 17) << Rect(0, 0, 36, 36);
+        QTest::newRow("sample off the screen's right edge gives 255 three times")
+            << one << TPoint{1910, 500} << "255 255 255" << TRect{} << Rect(1906, 496, 1920, 536);
+        QTest::newRow("sample off the bottom-right corner gives 255 three times")
+            << one << TPoint{1919, 1079} << "255 255 255" << TRect{} << Rect(1915, 1075, 1920, 1080);
+        QTest::newRow("second monitor: the gap below the first one is off the screen")
+            << two << TPoint{1270, 1010} << QString(decimalTexts(coordinates(1286, 1026)))
+            << Rect(1286, 1026, 1287, 1027) << Rect(1266, 1006, 1306, 1046);
+        QTest::newRow("sample in the gap between monitors gives 255 three times")
+            << two << TPoint{1000, 1100} << "255 255 255" << TRect{} << Rect(996, 1096, 1036, 1136);
+    }
+
+    void tickSamplesAndMagnifiesAroundTheHotSpot()
+    {
+        QFETCH(Monitors, monitors);
+        QFETCH(TPoint, hotSpot);
+        QFETCH(QString, fields);
+        QFETCH(TRect, sampleRead);
+        QFETCH(TRect, squareRead);
+        screen->monitorList = monitors;
+        screen->colourAt = coordinates;
+        screen->pointer = hotSpot;
+        auto form = TintomatTestSupport::newWindow();
+
+        tick(*form);
+
+        QCOMPARE(fieldsOf(*form), fields);
+        // Only what the tick needs is read: the sampled pixel and the square.
+        std::vector<TRect> expectedReads;
+        if (sampleRead.Width() > 0)
+            expectedReads.push_back(sampleRead);
+        expectedReads.push_back(squareRead);
+        QVERIFY(screen->reads == expectedReads);
+        const QString difference = firstMagnifierDifference(*form, [&](int x, int y) {
+            if (x == kCrosshair || y == kCrosshair)
+                return clBlack;
+            const int screenX = hotSpot.X - 4 + x / 2;
+            const int screenY = hotSpot.Y - 4 + y / 2;
+            return onAnyMonitor(monitors, screenX, screenY) ? coordinates(screenX, screenY)
+                                                            : TDeviceContext::kOffScreenColour;
+        });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(screen->contextsOut, 0);
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+    }
+
+    void uniformScreenShowsItsColourWithACrosshair_data()
+    {
+        QTest::addColumn<TColor>("colour");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("#3366CC") << kCornflower << "#3366CC";
+        QTest::newRow("white") << clWhite << "#FFFFFF";
+        QTest::newRow("orange") << kOrange << "#FA8C14";
+    }
+
+    void uniformScreenShowsItsColourWithACrosshair()
+    {
+        QFETCH(TColor, colour);
+        QFETCH(QString, html);
+        screen->colourAt = [colour](int, int) { return colour; };
+        auto form = TintomatTestSupport::newWindow();
+
+        tick(*form);
+
+        QCOMPARE(fieldsOf(*form), decimalTexts(colour));
+        QCOMPARE(QString::fromStdString(form->edtHTMLColor->Text()), html);
+        const QString difference = firstMagnifierDifference(
+            *form, [&](int x, int y) { return x == kCrosshair || y == kCrosshair ? clBlack : colour; });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // The crosshair leaves the sampled block's top-left pixel alone.
+        QCOMPARE(rgbText(form->Image3->Canvas().Pixel(40, 40)), rgbText(colour));
+    }
+
+    void sampleEqualToTheFieldsChangesOnlyTheMagnifier()
+    {
+        screen->colourAt = [](int x, int) { return x < 1000 ? kOrange : kCornflower; };
+        auto form = TintomatTestSupport::newWindow();
+        tick(*form);
+        QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
+        int changes = 0;
+        for (TEdit* field : {form->edtRed, form->edtGreen, form->edtBlue}) {
+            field->OnChange = [&changes, original = field->OnChange](TObject* sender) {
+                ++changes;
+                original(sender);
+            };
+        }
+
+        // The sampled pixel stays orange, but the square now reaches into the
+        // blue half of the screen.
+        screen->pointer = {1000 - 16 - 10, 100};
+        tick(*form);
+
+        QCOMPARE(changes, 0);
+        QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
+        QCOMPARE(rgbText(form->Image3->Canvas().Pixel(79, 0)), rgbText(kCornflower));
+        QCOMPARE(rgbText(form->Image3->Canvas().Pixel(40, 40)), rgbText(kOrange));
+    }
+
+    void pressStartsAndReleaseEndsPicking()
+    {
+        auto form = TintomatTestSupport::newWindow();
+        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QCOMPARE(form->TimerScreenPicker->Interval(), 55);
+
+        pressPicker(*form);
+
+        QVERIFY(form->TimerScreenPicker->Enabled());
+        QCOMPARE(Screen->Cursor(), 1);
+        const QCursor* shown = QGuiApplication::overrideCursor();
+        QVERIFY(shown);
+        // The cursor's hot spot is the pointer; it marks the sampled spot,
+        // 16 pixels right and below, with a square whose middle is clear.
+        QCOMPARE(shown->hotSpot(), QPoint(7, 7));
+        const QImage picture = shown->pixmap().toImage();
+        QCOMPARE(picture.size(), QSize(32, 32));
+        QCOMPARE(qAlpha(picture.pixel(7 + 16, 7 + 16)), 0);
+        QCOMPARE(qAlpha(picture.pixel(7 + 16 + 4, 7 + 16)), 255);
+        QCOMPARE(qAlpha(picture.pixel(7, 7)), 255);
+
+        // Released before the first interval is over, no tick has run.
+        releasePicker(*form);
+
+        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QCOMPARE(Screen->Cursor(), crDefault);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(screen->contextsTaken, 0);
+        QCOMPARE(fieldsOf(*form), QString("0 0 0"));
+        QVERIFY(!form->Image3->HasPicture());
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+    }
+
+    void unreadableDesktopRaisesTheCanvasErrorAfterTheFields()
+    {
+        screen->colourAt = [](int, int) { return kOrange; };
+        screen->desktopCanBeHad = false;
+        auto form = TintomatTestSupport::newWindow();
+        pressPicker(*form);
+
+        tick(*form);
+
+        QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{"Leinwand/Bild erlaubt kein Zeichnen."});
+        QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
+        QCOMPARE(screen->contextsOut, 0);
+        QVERIFY(form->TimerScreenPicker->Enabled());
+        QCOMPARE(Screen->Cursor(), 1);
+        releasePicker(*form);
+    }
+
+    void noTimerLeftLeavesTheCursorAlone()
+    {
+        auto form = TintomatTestSupport::newWindow();
+        TTimer::SimulateNoTimersLeft(true);
+
+        pressPicker(*form);
+
+        QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{"Nicht genügend Timer verfügbar."});
+        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QCOMPARE(Screen->Cursor(), crDefault);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void onlyALeftPressCapturesThePointer_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("pickingAfterReleaseOutside");
+        QTest::newRow("left press: a release outside the window ends picking") << Qt::LeftButton << false;
+        QTest::newRow("right press: a release outside the window leaves picking on") << Qt::RightButton << true;
+        QTest::newRow("middle press: a release outside the window leaves picking on") << Qt::MiddleButton << true;
+    }
+
+    void onlyALeftPressCapturesThePointer()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, pickingAfterReleaseOutside);
+        auto form = TintomatTestSupport::newWindow();
+        QWidget* picker = widgetOfControl(*form->SpeedButton1);
+        const QPoint outsideTheWindow = picker->mapFrom(picker->window(), QPoint(-200, -200));
+
+        QTest::mousePress(picker, button);
+        QVERIFY(form->TimerScreenPicker->Enabled());
+        // The display sends the release to the window that had the press.
+        QTest::mouseRelease(picker, button, {}, outsideTheWindow);
+
+        QCOMPARE(form->TimerScreenPicker->Enabled(), pickingAfterReleaseOutside);
+        QCOMPARE(Screen->Cursor(), pickingAfterReleaseOutside ? 1 : crDefault);
+        // The next release over the picker button ends picking in any case.
+        QTest::mouseRelease(picker, button);
+        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QCOMPARE(Screen->Cursor(), crDefault);
+    }
+};
+
+QTEST_MAIN(TestScreenPicker)
+#include "tst_screen_picker.moc"
