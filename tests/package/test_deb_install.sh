@@ -74,7 +74,7 @@ e2e_expect_eq "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*
 
 # Start the program as a desktop would: the entry's Exec line, without its
 # field codes, looked up in a PATH that leads into the scratch root first.
-exec_line=$(sed -n 's/^Exec=//p' "$entry" | head -n1)
+exec_line=$(sed -n 's/^Exec=//p' "$entry" 2>/dev/null | head -n1) || e2e_fail "there is no desktop entry $entry"
 read -ra command <<<"${exec_line//%[fFuUdDnNickvm]/}"
 ((${#command[@]} > 0)) || e2e_fail "the desktop entry has no Exec line"
 export PATH="$root/usr/bin:$PATH"
