@@ -75,6 +75,9 @@ void tickWithNewColour(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         movePointer(count++ % 2 ? kOnSecondStripe : kOnFirstStripe);
+        // Between two ticks the event loop repaints what the last one
+        // changed and takes the pointer's events, untimed here.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         tick(form);
     }
