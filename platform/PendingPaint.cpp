@@ -1,44 +1,49 @@
 #include "private/PendingPaint.h"
 
+#include "private/X11WindowDrawing.h"
+
+#include <QPointer>
+
 #include <vector>
 
 namespace {
-std::vector<QPointer<QWidget>>& pending()
-{
-    static std::vector<QPointer<QWidget>> widgets;
-    return widgets;
-}
+
+using WidgetList = std::vector<QPointer<PendingPaint::Widget>>;
+
+// Two lists that swap, so that a flush allocates nothing once they have
+// grown.
+WidgetList pending;
+WidgetList flushing;
+
 int paintsInProgress = 0;
-const QWidget* flushing = nullptr;
+bool flushInProgress = false;
+
 } // namespace
 
 PendingPaint::InsidePaint::InsidePaint() { ++paintsInProgress; }
 PendingPaint::InsidePaint::~InsidePaint() { --paintsInProgress; }
 
-void PendingPaint::add(QWidget* widget)
+void PendingPaint::add(Widget* widget)
 {
-    auto& widgets = pending();
-    for (const auto& known : widgets)
+    for (const auto& known : pending)
         if (known == widget)
             return;
-    widgets.emplace_back(widget);
+    pending.emplace_back(widget);
 }
 
 void PendingPaint::flush()
 {
-    if (paintsInProgress > 0)
+    // A flush within a flush leaves its widgets to the outer one's loop.
+    if (paintsInProgress > 0 || flushInProgress)
         return;
-    auto& widgets = pending();
-    while (!widgets.empty()) {
-        std::vector<QPointer<QWidget>> batch;
-        batch.swap(widgets);
-        for (const auto& widget : batch)
-            if (widget && widget->isVisible()) {
-                flushing = widget;
-                widget->repaint();
-                flushing = nullptr;
-            }
+    flushInProgress = true;
+    while (!pending.empty()) {
+        flushing.swap(pending);
+        for (const auto& widget : flushing)
+            if (widget)
+                widget->flushToScreen();
+        flushing.clear();
     }
+    sendX11Drawing();
+    flushInProgress = false;
 }
-
-bool PendingPaint::isFlushing(const QWidget* widget) { return widget && widget == flushing; }

@@ -1,17 +1,22 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 // Widgets drawn into outside a paint event. The handler boundary flushes
 // them to the screen before it returns, so drawing shows at once.
 namespace PendingPaint {
-void add(QWidget* widget);
-void flush();
 
-// True while flush() repaints this widget: its paint event then only puts
-// on the screen what was drawn, and is no paint request of its own.
-bool isFlushing(const QWidget* widget);
+// A widget that keeps what is drawn into it outside a paint event until the
+// boundary flushes it.
+class Widget : public QWidget {
+public:
+    // Puts what was drawn on the screen; flush() calls it once for each
+    // widget added since the last flush.
+    virtual void flushToScreen() = 0;
+};
+
+void add(Widget* widget);
+void flush();
 
 // Holds flushing back while a paint event runs.
 class InsidePaint {
@@ -21,4 +26,5 @@ public:
     InsidePaint(const InsidePaint&) = delete;
     InsidePaint& operator=(const InsidePaint&) = delete;
 };
+
 } // namespace PendingPaint

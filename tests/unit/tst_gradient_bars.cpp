@@ -87,6 +87,7 @@ private slots:
     void paintEventRedrawsOnlyItsOwnBar_data();
     void paintEventRedrawsOnlyItsOwnBar();
     void drawingOutsidePaintReachesTheScreenBeforeTheHandlerReturns();
+    void drawingOutsidePaintLooksAsTheWindowPaintsIt();
 };
 
 void TestGradientBars::initTestCase() { TintomatTestSupport::startApplication(); }
@@ -272,6 +273,33 @@ void TestGradientBars::drawingOutsidePaintReachesTheScreenBeforeTheHandlerReturn
         }
     }
     QCOMPARE(QColor(LayerProbe::onScreen(*form->pbhRed).pixel(127, 0)), QColor(254, 0, 0));
+}
+
+// Where the bars reach the screen straight, without a repaint, they must look
+// as the window's own paint shows them afterwards, on every device pixel
+// ratio: same place, same pixels, nothing drawn beside them.
+void TestGradientBars::drawingOutsidePaintLooksAsTheWindowPaintsIt()
+{
+    auto form = TintomatTestSupport::newWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(LayerProbe::widget(*form)));
+    QCoreApplication::processEvents();
+    // Each bar with a margin of a pixel all round, in which nothing changes.
+    const auto shownAround = [&](TPaintBox& box) {
+        QWidget* window = LayerProbe::widget(box)->window();
+        const QPoint at = LayerProbe::widget(box)->mapTo(window, QPoint(-1, -1));
+        return window->screen()->grabWindow(window->winId(), at.x(), at.y(), box.Width() + 2, box.Height() + 2).toImage();
+    };
+
+    Application->Dispatch([&] { form->scrRed->SetPosition(100); });
+    QList<QImage> atOnce;
+    for (TPaintBox* box : {form->pbhRed, form->pbhGreen, form->pbhBlue})
+        atOnce << shownAround(*box);
+    // The window paints what the change left to paint.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    for (TPaintBox* box : {form->pbhRed, form->pbhGreen, form->pbhBlue})
+        QVERIFY2(shownAround(*box) == atOnce.takeFirst(), box->Name.c_str());
 }
 
 QTEST_MAIN(TestGradientBars)

@@ -143,6 +143,8 @@ private slots:
     void fillRectExcludesRightAndBottom();
     void copyRectDoublingMakesBlocks();
     void stretchBltRowOverHeightOnSameCanvas();
+    void stretchBltRepeatsOrDropsWholePixels_data();
+    void stretchBltRepeatsOrDropsWholePixels();
 
     void drawingInAHandlerShowsBeforeItReturns();
     void task_paintEventAfterDrawingOutsideAHandler();
@@ -553,6 +555,66 @@ void TestLayer::stretchBltRowOverHeightOnSameCanvas()
         for (int x = 0; x < 128; ++x)
             if (canvas.Pixel(x, y) != RGB(2 * x, 255 - x, 7))
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs from row 0").arg(x).arg(y)));
+}
+
+void TestLayer::stretchBltRepeatsOrDropsWholePixels_data()
+{
+    QTest::addColumn<QRect>("destination");
+    QTest::addColumn<QRect>("source");
+    QTest::addColumn<bool>("sameCanvas");
+
+    QTest::newRow("shrinking drops whole pixels") << QRect(1, 2, 7, 5) << QRect(0, 0, 19, 13) << false;
+    QTest::newRow("enlarging by an uneven ratio repeats whole pixels")
+        << QRect(0, 0, 20, 17) << QRect(3, 4, 7, 6) << false;
+    QTest::newRow("a destination past every edge is clipped") << QRect(-5, -3, 30, 26) << QRect(0, 0, 20, 20)
+                                                              << false;
+    QTest::newRow("a source past the edges reads black") << QRect(2, 2, 12, 12) << QRect(-4, 14, 12, 12) << false;
+    QTest::newRow("a copy within one canvas reads the pixels as they were")
+        << QRect(3, 2, 15, 15) << QRect(0, 0, 15, 15) << true;
+}
+
+void TestLayer::stretchBltRepeatsOrDropsWholePixels()
+{
+    QFETCH(QRect, destination);
+    QFETCH(QRect, source);
+    QFETCH(bool, sameCanvas);
+
+    constexpr int kSize = 20;
+    std::unique_ptr<TBitmap> from(whiteBitmap(kSize, kSize));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            from->Canvas().SetPixel(x, y, RGB(10 * x, 10 * y, 77));
+    std::unique_ptr<TBitmap> separate(whiteBitmap(kSize, kSize));
+    TBitmap& to = sameCanvas ? *from : *separate;
+    const auto pixelsOf = [](const TBitmap& bitmap) {
+        QList<TColor> pixels;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                pixels << bitmap.Pixel(x, y);
+        return pixels;
+    };
+    const QList<TColor> sourceBefore = pixelsOf(*from);
+    const QList<TColor> targetBefore = pixelsOf(to);
+    const auto sourcePixel = [&](int x, int y) {
+        return QRect(0, 0, kSize, kSize).contains(x, y) ? sourceBefore[y * kSize + x] : RGB(0, 0, 0);
+    };
+
+    StretchBlt(to.Canvas(), destination.x(), destination.y(), destination.width(), destination.height(),
+               from->Canvas(), source.x(), source.y(), source.width(), source.height());
+
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int i = x - destination.x();
+            const int j = y - destination.y();
+            const TColor expected =
+                destination.contains(x, y)
+                    ? sourcePixel(source.x() + i * source.width() / destination.width(),
+                                  source.y() + j * source.height() / destination.height())
+                    : targetBefore[y * kSize + x];
+            if (to.Pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3 instead of %4")
+                                     .arg(x).arg(y).arg(to.Pixel(x, y), 6, 16).arg(expected, 6, 16)));
+        }
 }
 
 // ---------------------------------------------------------------- TPaintBox

@@ -1,0 +1,311 @@
+#include "private/X11WindowDrawing.h"
+
+#include "private/XcbConnection.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QSysInfo>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kRedMask = 0xFF0000u;
+constexpr std::uint32_t kGreenMask = 0x00FF00u;
+constexpr std::uint32_t kBlueMask = 0x0000FFu;
+constexpr int kBitsPerPixel = 32;
+constexpr std::size_t kBytesPerPixel = 4;
+
+// The fixed part of a PutImage request, ahead of its pixels.
+constexpr std::size_t kPutImageHeaderBytes = 24;
+
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply>
+Owned<Reply> owned(Reply* reply)
+{
+    return Owned<Reply>(reply, &std::free);
+}
+
+const xcb_visualtype_t* visualOf(const xcb_setup_t* setup, xcb_visualid_t id)
+{
+    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem > 0; xcb_screen_next(&screens))
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem > 0; xcb_depth_next(&depths))
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+                 xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == id)
+                    return visuals.data;
+    return nullptr;
+}
+
+int bitsPerPixelAt(const xcb_setup_t* setup, std::uint8_t depth)
+{
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats))
+        if (formats.data->depth == depth)
+            return formats.data->bits_per_pixel;
+    return 0;
+}
+
+// Whether the server takes QImage's RGB32 words as they stand for pixels of
+// this visual and depth: one 32-bit word a pixel, red, green and blue in its
+// low three bytes, in the host's byte order. The top byte is alpha, always
+// opaque in RGB32.
+bool takesRgb32(const xcb_setup_t* setup, const xcb_visualtype_t& visual, std::uint8_t depth)
+{
+    const bool hostOrder =
+        (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
+    return hostOrder && (depth == 24 || depth == 32) && bitsPerPixelAt(setup, depth) == kBitsPerPixel &&
+           visual._class == XCB_VISUAL_CLASS_TRUE_COLOR && visual.red_mask == kRedMask &&
+           visual.green_mask == kGreenMask && visual.blue_mask == kBlueMask;
+}
+
+// The physical pixels of a logical span, from `first` on, on a window of the
+// given device pixel ratio; and for each, the logical pixel under its
+// centre, kept within the span. A centre on the border of two logical
+// pixels takes the first of them, as Qt's own painting does.
+struct PhysicalSpan {
+    int first = 0;
+    std::vector<int> logical;
+
+    void map(int logicalFirst, int logicalCount, qreal ratio)
+    {
+        first = qRound(logicalFirst * ratio);
+        const int end = qRound((logicalFirst + logicalCount) * ratio);
+        logical.resize(static_cast<std::size_t>(std::max(end - first, 0)));
+        for (std::size_t i = 0; i < logical.size(); ++i) {
+            const int physical = first + static_cast<int>(i);
+            const int nearest = static_cast<int>(std::ceil((physical + 0.5) / ratio)) - 1;
+            logical[i] = std::clamp(nearest, logicalFirst, logicalFirst + logicalCount - 1);
+        }
+    }
+};
+
+// What drawing onto the windows of one connection needs: what is known of
+// each window, a graphics context for each depth, and the scratch rows of
+// the pixels on their way out.
+class WindowDrawing {
+public:
+    explicit WindowDrawing(xcb_connection_t* connection)
+        : connection_(connection),
+          maxRequestBytes_(static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4)
+    {
+    }
+
+    xcb_connection_t* connection() const { return connection_; }
+
+    // Whether requests have been made since the connection was last flushed.
+    bool unsent = false;
+
+    // Puts the part of the widget's pixels, in widget coordinates, at its
+    // place on the window.
+    bool put(xcb_window_t window, const QImage& pixels, const QRect& part, QPoint widgetOrigin, qreal ratio)
+    {
+        const Target& target = targetOf(window);
+        if (!target.gc)
+            return false;
+        const QRect physical = copyToScratch(pixels, part, widgetOrigin, ratio);
+        if (!physical.isEmpty())
+            putScratch(window, target, physical);
+        return true;
+    }
+
+private:
+    struct Target {
+        xcb_gcontext_t gc = XCB_NONE;
+        std::uint8_t depth = 0;
+    };
+
+    // A window's depth and visual are looked up once, in a single round trip.
+    const Target& targetOf(xcb_window_t window)
+    {
+        if (const auto known = targets_.find(window); known != targets_.end())
+            return known->second;
+        Target& target = targets_[window];
+        const auto attributesRequest = xcb_get_window_attributes(connection_, window);
+        const auto geometryRequest = xcb_get_geometry(connection_, window);
+        xcb_generic_error_t* attributesError = nullptr;
+        xcb_generic_error_t* geometryError = nullptr;
+        const auto attributes =
+            owned(xcb_get_window_attributes_reply(connection_, attributesRequest, &attributesError));
+        const auto geometry = owned(xcb_get_geometry_reply(connection_, geometryRequest, &geometryError));
+        std::free(attributesError);
+        std::free(geometryError);
+        if (!attributes || !geometry)
+            return target;
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const xcb_visualtype_t* visual = visualOf(setup, attributes->visual);
+        if (visual && takesRgb32(setup, *visual, geometry->depth))
+            target = {gcOfDepth(geometry->depth, window), geometry->depth};
+        return target;
+    }
+
+    // A graphics context serves every drawable of its depth on the screen.
+    xcb_gcontext_t gcOfDepth(std::uint8_t depth, xcb_window_t window)
+    {
+        xcb_gcontext_t& gc = gcs_[depth];
+        if (!gc) {
+            gc = xcb_generate_id(connection_);
+            const std::uint32_t noExposures = 0;
+            xcb_create_gc(connection_, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        }
+        return gc;
+    }
+
+    // The part's pixels into the scratch rows, one for each physical pixel
+    // of the window they cover; gives the physical rectangle.
+    QRect copyToScratch(const QImage& pixels, const QRect& part, QPoint widgetOrigin, qreal ratio)
+    {
+        if (ratio == 1) {
+            scratch_.resize(static_cast<std::size_t>(part.width()) * static_cast<std::size_t>(part.height()));
+            QRgb* to = scratch_.data();
+            for (int y = part.top(); y <= part.bottom(); ++y, to += part.width()) {
+                const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y)) + part.left();
+                std::copy(from, from + part.width(), to);
+            }
+            return part.translated(widgetOrigin);
+        }
+        columns_.map(widgetOrigin.x() + part.left(), part.width(), ratio);
+        rows_.map(widgetOrigin.y() + part.top(), part.height(), ratio);
+        scratch_.resize(columns_.logical.size() * rows_.logical.size());
+        QRgb* to = scratch_.data();
+        for (int y : rows_.logical) {
+            const auto* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(y - widgetOrigin.y()));
+            for (int x : columns_.logical)
+                *to++ = from[x - widgetOrigin.x()];
+        }
+        return QRect(columns_.first, rows_.first, static_cast<int>(columns_.logical.size()),
+                     static_cast<int>(rows_.logical.size()));
+    }
+
+    // The scratch rows at the physical rectangle, in as few requests as the
+    // server takes.
+    void putScratch(xcb_window_t window, const Target& target, const QRect& physical)
+    {
+        const auto width = static_cast<std::size_t>(physical.width());
+        const auto height = static_cast<std::size_t>(physical.height());
+        const std::size_t rowBytes = width * kBytesPerPixel;
+        const std::size_t rowsPerRequest =
+            std::max<std::size_t>(1, (maxRequestBytes_ - kPutImageHeaderBytes) / rowBytes);
+        for (std::size_t row = 0; row < height; row += rowsPerRequest) {
+            const std::size_t rows = std::min(rowsPerRequest, height - row);
+            xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, target.gc,
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
+                          static_cast<std::int16_t>(physical.x()),
+                          static_cast<std::int16_t>(physical.y() + static_cast<int>(row)), 0, target.depth,
+                          static_cast<std::uint32_t>(rows * rowBytes),
+                          reinterpret_cast<const std::uint8_t*>(scratch_.data() + row * width));
+        }
+    }
+
+    xcb_connection_t* connection_;
+    std::size_t maxRequestBytes_;
+    std::unordered_map<xcb_window_t, Target> targets_;
+    std::unordered_map<std::uint8_t, xcb_gcontext_t> gcs_;
+    PhysicalSpan columns_;
+    PhysicalSpan rows_;
+    std::vector<QRgb> scratch_;
+};
+
+// Calls `visit` with the rectangle, in the widget's coordinates, of every
+// widget of the window that lies over it: the siblings stacked above it, and
+// those of each of its ancestors.
+template <class Visit>
+void forEachWidgetOver(const QWidget& widget, Visit visit)
+{
+    for (const QWidget* level = &widget; !level->isWindow(); level = level->parentWidget()) {
+        const QObjectList& siblings = level->parentWidget()->children();
+        bool above = false;
+        for (const QObject* sibling : siblings) {
+            if (sibling == level) {
+                above = true;
+                continue;
+            }
+            const auto* over = above && sibling->isWidgetType() ? static_cast<const QWidget*>(sibling) : nullptr;
+            if (over && over->isVisible() && !over->isWindow())
+                visit(QRect(widget.mapFrom(over->parentWidget(), over->pos()), over->size()));
+        }
+    }
+}
+
+// The widget's rectangle as its ancestors clip it, in its own coordinates.
+QRect clippedByAncestors(const QWidget& widget)
+{
+    QRect clipped = widget.rect();
+    for (const QWidget* ancestor = widget.parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        clipped &= QRect(widget.mapFrom(ancestor, QPoint(0, 0)), ancestor->size());
+        if (ancestor->isWindow())
+            break;
+    }
+    return clipped;
+}
+
+// What of the widget its window shows, as a window device context clips it:
+// the rectangle its ancestors leave, less every widget lying over it. Only a
+// widget that another lies over needs a region.
+template <class Visit>
+void forEachVisiblePart(const QWidget& widget, Visit visit)
+{
+    const QRect clipped = clippedByAncestors(widget);
+    bool covered = false;
+    forEachWidgetOver(widget, [&](const QRect& over) { covered = covered || over.intersects(clipped); });
+    if (!covered) {
+        if (!clipped.isEmpty())
+            visit(clipped);
+        return;
+    }
+    QRegion visible(clipped);
+    forEachWidgetOver(widget, [&](const QRect& over) { visible -= over; });
+    for (const QRect& part : visible)
+        visit(part);
+}
+
+std::unique_ptr<WindowDrawing> currentDrawing;
+
+// Follows Qt's connection; what belonged to an earlier one went with it.
+WindowDrawing& drawingFor(xcb_connection_t* connection)
+{
+    if (!currentDrawing || currentDrawing->connection() != connection)
+        currentDrawing = std::make_unique<WindowDrawing>(connection);
+    return *currentDrawing;
+}
+
+} // namespace
+
+bool drawOntoX11Window(QWidget& widget, const QImage& pixels)
+{
+    xcb_connection_t* connection = qtXcbConnection();
+    QWidget* window = widget.window();
+    QWindow* handle = window->windowHandle();
+    if (!connection || !handle || !handle->isExposed() || pixels.size() != widget.size() ||
+        pixels.depth() != kBitsPerPixel)
+        return false;
+    WindowDrawing& drawing = drawingFor(connection);
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const QPoint origin = widget.mapTo(window, QPoint(0, 0));
+    bool drawable = true;
+    forEachVisiblePart(widget, [&](const QRect& part) {
+        drawable = drawable && drawing.put(id, pixels, part, origin, handle->devicePixelRatio());
+    });
+    drawing.unsent = true;
+    return drawable;
+}
+
+void sendX11Drawing()
+{
+    if (!currentDrawing || !std::exchange(currentDrawing->unsent, false))
+        return;
+    if (xcb_connection_t* connection = qtXcbConnection(); connection == currentDrawing->connection())
+        xcb_flush(connection);
+}
