@@ -15,16 +15,13 @@
 // images use directly, operator new included) and bar_paints (paint events
 // of the three gradient bars).
 
-#include "platform/TApplication.h"
+#include "BenchSupport.h"
 #include "platform/private/NativeControl.h"
-#include "ui/Unit_Main.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QObject>
-#include <QWindow>
-#include <benchmark/benchmark.h>
+#include <QWidget>
 
 #include <atomic>
 #include <cstdio>
@@ -79,7 +76,6 @@ namespace {
 
 TFormTintomat* window = nullptr;
 
-constexpr int kExposeTries = 500;
 constexpr int kLow = 100;
 constexpr int kHigh = 101;
 
@@ -99,31 +95,14 @@ protected:
 
 PaintCounter* barPaints = nullptr;
 
-bool windowsExposed()
-{
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    for (const QWindow* shown : windows)
-        if (shown->isVisible() && !shown->isExposed())
-            return false;
-    return !windows.isEmpty();
-}
-
-// Until the window is exposed the layer has nowhere to flush the bars to,
-// and an update would cost less than it does for a user.
 bool putOnScreen(TFormTintomat& form, bool onScreen)
 {
+    if (onScreen)
+        return BenchSupport::showExposed(form);
     QWidget* widget = form.native().widget;
-    if (!onScreen) {
-        widget->hide();
-        QCoreApplication::processEvents();
-        return !widget->isVisible();
-    }
-    if (!widget->isVisible())
-        form.Show();
-    for (int tries = 0; tries < kExposeTries && !windowsExposed(); ++tries)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    widget->hide();
     QCoreApplication::processEvents();
-    return windowsExposed();
+    return !widget->isVisible();
 }
 
 double perUpdate(long long count) { return static_cast<double>(count); }
@@ -182,10 +161,10 @@ BENCHMARK(trackBarStep)->ArgName("on_screen")->Arg(1)->Arg(0)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    BenchSupport::useOffscreenPlatform();
     TApplication application(argc, argv);
     application.CreateForm(window);
-    if (!putOnScreen(*window, true)) {
+    if (!BenchSupport::showExposed(*window)) {
         std::fprintf(stderr, "the window was never exposed\n");
         return 1;
     }
@@ -193,11 +172,5 @@ int main(int argc, char** argv)
     barPaints = &counter;
     for (TPaintBox* bar : {window->pbhRed, window->pbhGreen, window->pbhBlue})
         bar->native().widget->installEventFilter(&counter);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -10,16 +10,9 @@
 // waits for painting, before it returns; and one never shown, which measures
 // the handlers and their cascades without any painting.
 
-#include "platform/TApplication.h"
-#include "ui/Unit_Main.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QWindow>
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -29,30 +22,8 @@ namespace {
 // move changes all three fields and runs every cascade.
 constexpr TPoint kDragPoints[] = {{50, 60}, {150, 100}};
 
-constexpr int kExposeTries = 500;
-
 TFormTintomat* shownWindow = nullptr;
 TFormTintomat* hiddenWindow = nullptr;
-
-bool windowsExposed()
-{
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    for (const QWindow* window : windows)
-        if (window->isVisible() && !window->isExposed())
-            return false;
-    return !windows.isEmpty();
-}
-
-// Until a shown window is exposed the layer has nowhere to flush the bars
-// to, and a move would cost less than it does for a user.
-bool showExposed(TFormTintomat& form)
-{
-    form.Show();
-    for (int tries = 0; tries < kExposeTries && !windowsExposed(); ++tries)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    return windowsExposed();
-}
 
 bool fieldsHold(const TFormTintomat& form, TColor colour)
 {
@@ -86,23 +57,15 @@ BENCHMARK_CAPTURE(pickingMoveOverSpectrum, hiddenWindowWithoutPainting, &hiddenW
 
 int main(int argc, char** argv)
 {
-    // The benchmark needs no display; the offscreen platform paints all the
-    // same.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    BenchSupport::useOffscreenPlatform();
     TApplication application(argc, argv);
     auto hidden = std::make_unique<TFormTintomat>(nullptr);
     auto shown = std::make_unique<TFormTintomat>(nullptr);
-    if (!showExposed(*shown)) {
+    if (!BenchSupport::showExposed(*shown)) {
         std::fputs("the window was never exposed\n", stderr);
         return 1;
     }
     shownWindow = shown.get();
     hiddenWindow = hidden.get();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the benchmarks share: the Qt platform they run on, a main window that
+// is on the screen before anything is timed, and Google Benchmark's run.
+
+#include "platform/TApplication.h"
+#include "ui/Unit_Main.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+class BenchSupport {
+public:
+    // Call before the application object is made. The offscreen platform
+    // needs no display and paints all the same.
+    static void useOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+
+    // Shows the window, if it is not shown yet, and waits until it is
+    // exposed: until then the layer has nowhere to flush the repainted bars
+    // to, and an update would cost less than it does for a user.
+    static bool showExposed(TFormTintomat& form)
+    {
+        if (!form.Visible())
+            form.Show();
+        for (int tries = 0; tries < kExposeTries && !windowsExposed(); ++tries)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kExposeWaitMs);
+        QCoreApplication::processEvents();
+        return windowsExposed();
+    }
+
+    // Runs the benchmarks that the command line selects; returns main's
+    // exit code.
+    static int runBenchmarks(int argc, char** argv)
+    {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+
+private:
+    static constexpr int kExposeTries = 500;
+    static constexpr int kExposeWaitMs = 10;
+
+    static bool windowsExposed()
+    {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (const QWindow* window : windows)
+            if (window->isVisible() && !window->isExposed())
+                return false;
+        return !windows.isEmpty();
+    }
+};
