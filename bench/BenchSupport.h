@@ -16,9 +16,14 @@
 
 class BenchSupport {
 public:
-    // Call before the application object is made. The offscreen platform
-    // needs no display and paints all the same.
-    static void useOffscreenPlatform() { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+    // Call before the application object is made. With a display the
+    // benchmarks run on X11, where the bars are drawn straight onto the
+    // window as a user's are; without one on the offscreen platform, which
+    // repaints the whole window instead and so costs more.
+    static void choosePlatform()
+    {
+        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
+    }
 
     // Shows the window, if it is not shown yet, and waits until it is
     // exposed: until then the layer has nowhere to flush the repainted bars

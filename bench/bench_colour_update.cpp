@@ -161,7 +161,7 @@ BENCHMARK(trackBarStep)->ArgName("on_screen")->Arg(1)->Arg(0)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    BenchSupport::useOffscreenPlatform();
+    BenchSupport::choosePlatform();
     TApplication application(argc, argv);
     application.CreateForm(window);
     if (!BenchSupport::showExposed(*window)) {

@@ -57,7 +57,7 @@ BENCHMARK_CAPTURE(pickingMoveOverSpectrum, hiddenWindowWithoutPainting, &hiddenW
 
 int main(int argc, char** argv)
 {
-    BenchSupport::useOffscreenPlatform();
+    BenchSupport::choosePlatform();
     TApplication application(argc, argv);
     auto hidden = std::make_unique<TFormTintomat>(nullptr);
     auto shown = std::make_unique<TFormTintomat>(nullptr);

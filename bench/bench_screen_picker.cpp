@@ -7,9 +7,8 @@
 // wide of two colours that differ in every channel; bench/screen_picker
 // starts one of 1920 x 1080 and runs this.
 
-#include "platform/TApplication.h"
+#include "BenchSupport.h"
 #include "platform/TDeviceContext.h"
-#include "ui/Unit_Main.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -28,27 +27,7 @@ namespace {
 constexpr TPoint kOnFirstStripe{200, 200};
 constexpr TPoint kOnSecondStripe{208, 200};
 
-constexpr int kExposeTries = 500;
-
 TFormTintomat* window = nullptr;
-
-bool windowsExposed()
-{
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    for (const QWindow* shown : windows)
-        if (shown->isVisible() && !shown->isExposed())
-            return false;
-    return !windows.isEmpty();
-}
-
-bool showExposed(TFormTintomat& form)
-{
-    form.Show();
-    for (int tries = 0; tries < kExposeTries && !windowsExposed(); ++tries)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    return windowsExposed();
-}
 
 void movePointer(TPoint to)
 {
@@ -171,16 +150,10 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     TApplication application(argc, argv);
     auto form = std::make_unique<TFormTintomat>(nullptr);
-    if (!showExposed(*form)) {
+    if (!BenchSupport::showExposed(*form)) {
         std::fputs("the window was never exposed\n", stderr);
         return 1;
     }
     window = form.get();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }
