@@ -6,47 +6,17 @@
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Client coordinates of the gradient bars: 128 columns from x 34, 5 rows each,
-# the red bar's top at y 72.
-readonly kBarLeft=34 kBarWidth=128 kBarHeight=5 kRedBarTop=72
+# shellcheck source=SCRIPTDIR/gradient_bars.sh
+source "$(dirname "${BASH_SOURCE[0]}")/gradient_bars.sh"
 
-# ramp CHANNEL RED GREEN BLUE: one row of the bar of a channel at the colour,
-# as RRGGBB words.
-ramp() {
-    local channel=$1 red=$2 green=$3 blue=$4 i pixels=()
-    for ((i = 0; i < kBarWidth; i++)); do
-        case $channel in
-        red) printf -v "pixels[i]" %02X%02X%02X $((2 * i)) "$green" "$blue" ;;
-        green) printf -v "pixels[i]" %02X%02X%02X "$red" $((2 * i)) "$blue" ;;
-        blue) printf -v "pixels[i]" %02X%02X%02X "$red" "$green" $((2 * i)) ;;
-        esac
-    done
-    echo "${pixels[*]}"
-}
-
-# bar_difference CHANNEL TOP RED GREEN BLUE: "none", or the first pixel of the
-# bar on the screen that differs from the ramp at the colour.
-bar_difference() {
-    local channel=$1 top=$2 row=0 col
-    local -a want got
-    read -ra want <<<"$(ramp "$channel" "$3" "$4" "$5")"
-    while read -ra got; do
-        for ((col = 0; col < kBarWidth; col++)); do
-            if [[ ${got[col]:-} != "${want[col]}" ]]; then
-                echo "row $row column $((kBarLeft + col)): ${got[col]:-missing} instead of ${want[col]}"
-                return
-            fi
-        done
-        row=$((row + 1))
-    done < <(e2e_pixels $((win_x + kBarLeft)) $((win_y + top)) "$kBarWidth" "$kBarHeight")
-    echo none
-}
+# The red bar's top, where a step first shows.
+readonly kRedBarTop=72
 
 # expect_bars RED GREEN BLUE WHAT
 expect_bars() {
     local channel top
     while read -r channel top; do
-        e2e_expect_eq "$(bar_difference "$channel" "$top" "$1" "$2" "$3")" none \
+        e2e_expect_eq "$(bar_difference "$(bar_pixels "$top")" "$(bar_ramp "$channel" "$1" "$2" "$3")")" none \
             "$channel bar at ($1, $2, $3) on all $kBarHeight rows $4"
     done <<'EOF_BARS'
 red 72

@@ -5,39 +5,8 @@
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Client coordinates of the gradient bars: 128 columns from x 34, 5 rows each.
-readonly kBarLeft=34 kBarWidth=128 kBarHeight=5
-
-# The bar of one channel over black: that channel 0, 2, ..., 254.
-ramp() {
-    local channel=$1 i value pixels=()
-    for ((i = 0; i < kBarWidth; i++)); do
-        printf -v value %02X $((2 * i))
-        case $channel in
-        red) pixels+=("${value}0000") ;;
-        green) pixels+=("00${value}00") ;;
-        blue) pixels+=("0000${value}") ;;
-        esac
-    done
-    echo "${pixels[*]}"
-}
-
-# "none", or where the rows first leave the expected row, readably.
-first_difference() {
-    local rows=$1 expected=$2 row=0 col
-    local -a want got
-    read -ra want <<<"$expected"
-    while read -ra got; do
-        for ((col = 0; col < kBarWidth; col++)); do
-            if [[ ${got[col]:-} != "${want[col]}" ]]; then
-                echo "row $row column $((kBarLeft + col)): ${got[col]:-missing} instead of ${want[col]}"
-                return
-            fi
-        done
-        row=$((row + 1))
-    done <<<"$rows"
-    echo none
-}
+# shellcheck source=SCRIPTDIR/gradient_bars.sh
+source "$(dirname "${BASH_SOURCE[0]}")/gradient_bars.sh"
 
 e2e_start_xvfb 1920x1080x24
 e2e_start_app
@@ -48,11 +17,11 @@ e2e_expect_eq "$(e2e_window_geometry)" "640 380 639 320" "639 x 320 client centr
 read -r win_x win_y _ _ <<<"$(e2e_window_geometry)"
 
 while read -r channel top start middle end; do
-    rows=$(e2e_pixels $((win_x + kBarLeft)) $((win_y + top)) "$kBarWidth" "$kBarHeight")
+    rows=$(bar_pixels "$top")
     read -ra first_row <<<"$rows"
     e2e_expect_eq "${first_row[0]} ${first_row[64]} ${first_row[127]}" "$start $middle $end" \
         "$channel bar at columns 34, 98 and 161"
-    e2e_expect_eq "$(first_difference "$rows" "$(ramp "$channel")")" none \
+    e2e_expect_eq "$(bar_difference "$rows" "$(bar_ramp "$channel" 0 0 0)")" none \
         "$channel bar ramps in steps of 2 on all $kBarHeight rows"
 done <<'EOF_BARS'
 red 72 000000 800000 FE0000
