@@ -1,5 +1,5 @@
-// Part 3.2: the three gradient bars, their pixels, the selector rule, and
-// when they reach the screen.
+// The three gradient bars: their pixels, the selector rule, and when they
+// reach the screen.
 
 #include "LayerProbe.h"
 #include "TintomatTestSupport.h"
@@ -46,7 +46,8 @@ bool holdsOnly(TPaintBox& box, TColor colour)
     return true;
 }
 
-// The colour of column i of a bar at the given colour, as Part 3.2 gives it.
+// The colour of column i of a bar at the given colour: its own channel at
+// 2 i, the other two as they stand.
 TColor expectedColumn(const QString& name, int column, int red, int green, int blue)
 {
     if (name == "pbhRed")

@@ -1,4 +1,4 @@
-// The main window as Part 3.1's table describes it, and the pure rules the
+// The main window as its layout table describes it, and the pure rules the
 // window and the application shell follow: the title, the error box text,
 // scaling, placement and stacking.
 
@@ -128,7 +128,7 @@ void TestWindowLayout::objectsInCreationOrder_data()
         int left, top, width, height, tag;
     };
     using P = Placement;
-    // Part 3.1's table of objects, in creation order.
+    // The window's objects, in creation order, as the layout promises them.
     const Row rows[] = {
         {"Label1", "TLabel", "", P::LeftLabel, 2, 2, 48, 13, 0},
         {"Label2", "TLabel", "", P::LeftLabel, 10, 62, 17, 13, 0},
@@ -528,7 +528,7 @@ void TestWindowLayout::applicationTitle_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("the spec's TINTOMAT.EXE on a Linux path") << "/opt/tools/TINTOMAT.EXE" << "Tintomat";
+    QTest::newRow("TINTOMAT.EXE on a Linux path") << "/opt/tools/TINTOMAT.EXE" << "Tintomat";
     QTest::newRow("cut at the first dot") << "picker.old.exe" << "picker";
     QTest::newRow("the installed program keeps its lower-case first character")
         << "/usr/bin/tintomat" << "tintomat";
@@ -636,8 +636,8 @@ void TestWindowLayout::desktopCentre_data()
     QTest::newRow("wider than the desktop stands at left 0") << fullHd << QSize(2000, 349) << QPoint(0, 365);
     QTest::newRow("larger than the desktop stands at 0, 0") << fullHd << QSize(2001, 1201) << QPoint(0, 0);
     QTest::newRow("one pixel larger: -0.5 truncates to 0") << fullHd << QSize(1921, 1081) << QPoint(0, 0);
-    // The implementer's choice of Part 3.1: centred on the desktop's true
-    // rectangle, whose origin lies left of or above the primary monitor.
+    // Centred on the desktop's true rectangle, whose origin lies left of or
+    // above the primary monitor.
     QTest::newRow("a monitor left of the primary one")
         << QRect(-1280, 0, 3200, 1080) << QSize(645, 349) << QPoint(-1280 + 1277, 365);
     QTest::newRow("a monitor above the primary one")
