@@ -1,14 +1,13 @@
 #include "TForm.h"
 
 #include "TBitmap.h"
+#include "TScreen.h"
 #include "private/NativeControl.h"
 #include "private/QtColour.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -19,14 +18,6 @@ QWidget* newWindow()
     window->setAttribute(Qt::WA_QuitOnClose);
     window->setAutoFillBackground(true);
     return window;
-}
-
-QRect desktopRectangle()
-{
-    QRect desktop;
-    for (const QScreen* screen : QGuiApplication::screens())
-        desktop = desktop.united(screen->geometry());
-    return desktop;
 }
 
 } // namespace
@@ -94,10 +85,8 @@ TPoint TForm::DesktopCentre(TRect desktop, int outerWidth, int outerHeight)
 void TForm::Show()
 {
     QWidget* window = native().widget;
-    const QRect desktop = desktopRectangle();
     const QSize outer = window->frameGeometry().size();
-    const TPoint at = DesktopCentre(Rect(desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1),
-                                    outer.width(), outer.height());
+    const TPoint at = DesktopCentre(Screen->DesktopRect(), outer.width(), outer.height());
     window->move(at.X, at.Y);
     window->show();
     window->activateWindow();

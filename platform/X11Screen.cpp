@@ -1,4 +1,5 @@
 #include "private/X11Screen.h"
+#include "private/XcbConnection.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -62,13 +63,6 @@ struct PixelFormat {
         return RGB(red.valueIn(pixel), green.valueIn(pixel), blue.valueIn(pixel));
     }
 };
-
-xcb_connection_t* qtConnection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    return connection && !xcb_connection_has_error(connection) ? connection : nullptr;
-}
 
 // The screen Qt opened: the one $DISPLAY names, as for Qt's own connection.
 const xcb_screen_t* defaultScreen(xcb_connection_t* connection)
@@ -147,7 +141,7 @@ struct X11Screen::Display {
     // Follows Qt's connection, which is made with the application object.
     static std::unique_ptr<Display> open()
     {
-        xcb_connection_t* connection = qtConnection();
+        xcb_connection_t* connection = qtXcbConnection();
         const xcb_screen_t* screen = connection ? defaultScreen(connection) : nullptr;
         if (!screen)
             return nullptr;
@@ -166,7 +160,7 @@ X11Screen::~X11Screen() = default;
 
 X11Screen::Display* X11Screen::display()
 {
-    if (!display_ || display_->connection != qtConnection()) {
+    if (!display_ || display_->connection != qtXcbConnection()) {
         display_ = Display::open();
         contextsHeld_ = 0;
     }

@@ -168,9 +168,10 @@ e2e_pixels() {
     _e2e_tool x11-pixels "$1" "$2" "$3" "$4"
 }
 
-# Prints "X Y WIDTH HEIGHT" of the window on the screen.
+# e2e_window_geometry [WINDOW]: prints "X Y WIDTH HEIGHT" of a window on the
+# screen, by default the program's main window.
 e2e_window_geometry() {
-    xwininfo -id "$E2E_WINDOW" | awk '
+    xwininfo -id "${1:-$E2E_WINDOW}" | awk '
         /Absolute upper-left X:/ { x = $NF }
         /Absolute upper-left Y:/ { y = $NF }
         /^ *Width:/ { w = $NF }
@@ -242,7 +243,7 @@ e2e_stop_xvfb() {
     if [[ -n $E2E_APP_JOB ]]; then
         wait "$E2E_APP_JOB" 2>/dev/null || true
     fi
-    E2E_APP_PID= E2E_APP_JOB= E2E_WINDOW=
+    E2E_APP_PID='' E2E_APP_JOB='' E2E_WINDOW=''
     if [[ -n $E2E_XVFB_PID ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true

@@ -44,16 +44,6 @@ open_dialog() {
     echo "$dialog"
 }
 
-# "X Y WIDTH HEIGHT" of a window on the screen.
-geometry_of() {
-    xwininfo -id "$1" | awk '
-        /Absolute upper-left X:/ { x = $NF }
-        /Absolute upper-left Y:/ { y = $NF }
-        /^ *Width:/ { w = $NF }
-        /^ *Height:/ { h = $NF }
-        END { print x, y, w, h }'
-}
-
 # Waits until the dialog has gone and gives the main window the focus back.
 await_closed() {
     local tries
@@ -80,8 +70,8 @@ e2e_expect_eq "$(html_colour)" "#020202" "two clicks on the stepper's right arro
 # The HTML field of Qt's colour dialog is reached with Alt+H. A custom colour
 # is added with Alt+A, as Qt would otherwise keep it in the user's settings.
 dialog=$(open_dialog)
-read -r _ _ dialog_width dialog_height <<<"$(geometry_of "$dialog")"
-e2e_expect_eq "$(geometry_of "$dialog")" \
+read -r _ _ dialog_width dialog_height <<<"$(e2e_window_geometry "$dialog")"
+e2e_expect_eq "$(e2e_window_geometry "$dialog")" \
     "$(((1920 - dialog_width) / 2)) $(((1080 - dialog_height) / 3)) $dialog_width $dialog_height" \
     "the dialog is centred across the screen with a third of the free height above it"
 xdotool key alt+h

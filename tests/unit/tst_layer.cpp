@@ -80,6 +80,24 @@ void recordMouse(TControl& control, QStringList& log)
     };
 }
 
+// Two boxes side by side on a bare window, every mouse event of the three
+// recorded: A at (20, 20) and B at (120, 20), each 50 x 50.
+struct TwoBoxWindow {
+    explicit TwoBoxWindow(QStringList& log)
+    {
+        window.form->Name = "form";
+        a = window.add<TPaintBox>("A", 20, 20, 50, 50);
+        b = window.add<TPaintBox>("B", 120, 20, 50, 50);
+        recordMouse(*window.form, log);
+        recordMouse(*a, log);
+        recordMouse(*b, log);
+    }
+
+    BareWindow window;
+    TPaintBox* a = nullptr;
+    TPaintBox* b = nullptr;
+};
+
 // Counts the mouse moves Qt itself hands to a widget.
 class MoveCounter : public QObject {
 public:
@@ -690,14 +708,10 @@ void TestLayer::mouseRouting()
     QFETCH(QStringList, delivered);
 
     QStringList log; // outlives the window and its handlers
-    BareWindow window;
-    window.form->Name = "form";
-    auto* a = window.add<TPaintBox>("A", 20, 20, 50, 50);
-    auto* b = window.add<TPaintBox>("B", 120, 20, 50, 50);
-    QVERIFY(window.show());
-    recordMouse(*window.form, log);
-    recordMouse(*a, log);
-    recordMouse(*b, log);
+    TwoBoxWindow boxes(log);
+    QVERIFY(boxes.window.show());
+    BareWindow& window = boxes.window;
+    TPaintBox* a = boxes.a;
     QWidget* surface = LayerProbe::widget(*window.form);
     const MoveCounter movesGivenToA(LayerProbe::widget(*a));
 
@@ -775,14 +789,10 @@ void TestLayer::boundaryCancelsCapture()
     QFETCH(bool, inPressHandler);
 
     QStringList log; // outlives the window and its handlers
-    BareWindow window;
-    window.form->Name = "form";
-    auto* a = window.add<TPaintBox>("A", 20, 20, 50, 50);
-    auto* b = window.add<TPaintBox>("B", 120, 20, 50, 50);
-    QVERIFY(window.show());
-    recordMouse(*window.form, log);
-    recordMouse(*a, log);
-    recordMouse(*b, log);
+    TwoBoxWindow boxes(log);
+    QVERIFY(boxes.window.show());
+    BareWindow& window = boxes.window;
+    TPaintBox* a = boxes.a;
     if (inPressHandler)
         a->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
             log << "A down";
