@@ -1,6 +1,6 @@
 #include "private/PendingPaint.h"
 
-#include "private/X11WindowDrawing.h"
+#include "private/DirectPresenter.h"
 
 #include <QPointer>
 
@@ -44,6 +44,6 @@ void PendingPaint::flush()
                 widget->flushToScreen();
         flushing.clear();
     }
-    sendX11Drawing();
+    CurrentDirectPresenter().send();
     flushInProgress = false;
 }

@@ -52,7 +52,8 @@ public:
     virtual std::vector<TRect> monitors() = 0;
     // Reads a rectangle that lies within the monitors' bounding rectangle
     // into pixels, row by row from the top; false when it cannot, after
-    // which status() says Failed.
+    // which status() says Failed. A backend whose reads fail one at a time,
+    // such as X11's when the server refuses one, may stay Ready.
     virtual bool read(const TRect& rect, std::vector<TColor>& pixels) = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "TForm.h"
 #include "MessageBox.h"
 #include "private/PendingPaint.h"
+#include "private/WindowSystem.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -13,24 +14,13 @@ struct TApplication::Native {
     std::unique_ptr<QApplication> ownApplication;
 };
 
-namespace {
-
-// On a Wayland desktop the program runs through XWayland: reading the
-// screen and the pointer needs X11.
-void preferX11()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
-} // namespace
-
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native_(std::make_unique<Native>())
 {
     if (!QCoreApplication::instance()) {
-        preferX11();
+        WindowSystem::ChooseQtPlatform();
         native_->ownApplication = std::make_unique<QApplication>(argc, argv);
     }
+    WindowSystem::PickBackends();
     Application = this;
 }
 

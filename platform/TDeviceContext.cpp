@@ -7,8 +7,7 @@
 #include <algorithm>
 
 struct TDeviceContext::State {
-    std::shared_ptr<ScreenSource> source;
-    ScreenSource::Context context;
+    std::shared_ptr<ScreenCapture> capture;
     bool held = false;
 };
 
@@ -58,14 +57,14 @@ public:
             return std::nullopt;
         QImage image(rect.size(), QImage::Format_RGB32);
         image.fill(qrgbOf(TDeviceContext::kOffScreenColour));
-        const std::vector<TRect> monitors = state_->source->monitors();
+        const std::vector<TRect> monitors = state_->capture->monitors();
         const TRect wanted = Rect(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
         const TRect available = intersection(wanted, boundingRect(monitors));
         if (available.Width() == 0)
             return image;
         std::vector<TColor> pixels;
         const auto count = static_cast<std::size_t>(available.Width()) * static_cast<std::size_t>(available.Height());
-        if (!state_->source->read(available, pixels) || pixels.size() != count)
+        if (!state_->capture->read(available, pixels) || pixels.size() != count)
             return std::nullopt;
         for (int y = available.Top; y < available.Bottom; ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - wanted.Top));
@@ -84,37 +83,31 @@ private:
 
 } // namespace
 
-TDeviceContext::TDeviceContext(ScreenSource::Context context) : state_(std::make_shared<State>())
+TDeviceContext::TDeviceContext() : state_(std::make_shared<State>())
 {
-    state_->source = CurrentScreenSource();
-    state_->context = context;
-    state_->held = state_->source->takeContext(context);
+    state_->capture = CurrentScreenCapture();
+    state_->held = state_->capture->status() == ScreenCapture::Status::Ready;
 }
 
-TDeviceContext TDeviceContext::OfScreen() { return TDeviceContext(ScreenSource::Context::Screen); }
+TDeviceContext TDeviceContext::OfScreen() { return TDeviceContext(); }
 
-TDeviceContext TDeviceContext::OfDesktopWindow() { return TDeviceContext(ScreenSource::Context::DesktopWindow); }
+TDeviceContext TDeviceContext::OfDesktopWindow() { return TDeviceContext(); }
 
-TDeviceContext::~TDeviceContext()
-{
-    if (!state_->held)
-        return;
-    state_->held = false;
-    state_->source->giveBackContext(state_->context);
-}
+// A surface kept beyond its context reads nothing from then on.
+TDeviceContext::~TDeviceContext() { state_->held = false; }
 
 bool TDeviceContext::Valid() const { return state_->held; }
 
 TColor TDeviceContext::Pixel(int x, int y) const
 {
-    if (!state_->held || !onScreen(state_->source->monitors(), x, y))
+    if (!state_->held || !onScreen(state_->capture->monitors(), x, y))
         return TCanvas::kInvalidColour;
     std::vector<TColor> pixel;
-    if (!state_->source->read(Rect(x, y, x + 1, y + 1), pixel) || pixel.size() != 1)
+    if (!state_->capture->read(Rect(x, y, x + 1, y + 1), pixel) || pixel.size() != 1)
         return TCanvas::kInvalidColour;
     return pixel.front();
 }
 
 std::shared_ptr<CanvasSurface> TDeviceContext::Surface() const { return std::make_shared<ScreenSurface>(state_); }
 
-TPoint GetCursorPos() { return CurrentScreenSource()->cursorPos(); }
+TPoint GetCursorPos() { return CurrentScreenCapture()->hotSpot(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenSource.h"
+#include "ScreenCapture.h"
 #include "Types.h"
 
 #include <memory>
@@ -8,8 +8,9 @@
 class CanvasSurface;
 
 // A device context of the screen, taken for one use and given back when it
-// goes out of scope, also when an error unwinds past its owner. A context
-// that could not be had reads nothing.
+// goes out of scope, also when an error unwinds past its owner. It reads
+// through the current screen capture; a context taken while that cannot be
+// read now reads nothing.
 class TDeviceContext {
 public:
     // The whole screen's context, the classic GetDC with no window.
@@ -39,7 +40,7 @@ public:
     struct State;
 
 private:
-    explicit TDeviceContext(ScreenSource::Context context);
+    TDeviceContext();
 
     std::shared_ptr<State> state_;
 };

@@ -3,10 +3,10 @@
 #include "TApplication.h"
 #include "TCanvas.h"
 #include "private/CanvasSurface.h"
+#include "private/DirectPresenter.h"
 #include "private/NativeControl.h"
 #include "private/PendingPaint.h"
 #include "private/QtColour.h"
-#include "private/X11WindowDrawing.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,7 +96,7 @@ public:
         surface->flushed();
         if (!isVisible())
             return;
-        if (drawOntoX11Window(*this, *surface->pixels())) {
+        if (CurrentDirectPresenter().present(*this, *surface->pixels())) {
             onlyCatchingUp_ = true;
             update();
             return;

@@ -80,3 +80,11 @@ void TScreen::SetCursor(TCursor cursor)
         QGuiApplication::changeOverrideCursor(shapeOf(cursor));
     cursor_ = cursor;
 }
+
+void TScreen::StartReading() { CurrentScreenCapture()->start(); }
+
+void TScreen::StopReading() { CurrentScreenCapture()->stop(); }
+
+ScreenCapture::Status TScreen::ReadingStatus() const { return CurrentScreenCapture()->status(); }
+
+String TScreen::ReadingFailure() const { return CurrentScreenCapture()->failureText(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenCapture.h"
 #include "Types.h"
 
 #include <vector>
@@ -31,6 +32,15 @@ public:
     // control its own cursor back.
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor);
+
+    // A session of reading the screen's pixels, through the current screen
+    // capture: started when picking begins and stopped when it ends. Device
+    // contexts taken while it is not Ready read nothing.
+    void StartReading();
+    void StopReading();
+    ScreenCapture::Status ReadingStatus() const;
+    // Why the screen cannot be read, for the error box.
+    String ReadingFailure() const;
 
 private:
     TCursor cursor_ = crDefault;

@@ -1,5 +1,6 @@
 #include "Unit_Main.h"
 
+#include "platform/Exceptions.h"
 #include "platform/TDeviceContext.h"
 #include "platform/TScreen.h"
 #include "res/Pictures.h"
@@ -54,16 +55,29 @@ void TFormTintomat::SpeedButton1MouseDown(TObject*, TMouseButton, TShiftState, i
 {
     TimerScreenPicker->SetEnabled(true);
     Screen->SetCursor(kPickingCursor);
+    Screen->StartReading();
 }
 
 void TFormTintomat::SpeedButton1MouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
     TimerScreenPicker->SetEnabled(false);
     Screen->SetCursor(crDefault);
+    Screen->StopReading();
 }
 
 void TFormTintomat::TimerScreenPickerTimer(TObject*)
 {
+    switch (Screen->ReadingStatus()) {
+    case ScreenCapture::Status::Ready:
+        break;
+    case ScreenCapture::Status::Pending:
+        // Nothing to sample before the desktop has granted the screen.
+        return;
+    case ScreenCapture::Status::Failed:
+        // One box, and no more ticks until the next press starts afresh.
+        TimerScreenPicker->SetEnabled(false);
+        throw EInvalidOperation(Screen->ReadingFailure());
+    }
     {
         // Both contexts are given back at the end of this block, also when
         // the copy raises because the desktop cannot be read.

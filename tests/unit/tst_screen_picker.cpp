@@ -1,14 +1,17 @@
 #include "ControlWidget.h"
 #include "TintomatTestSupport.h"
 
-#include "platform/ScreenSource.h"
+#include "platform/ScreenCapture.h"
 #include "platform/TDeviceContext.h"
 #include "platform/TScreen.h"
+#include "platform/private/ScreenCaptureLoader.h"
 
 #include <QCursor>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -28,32 +31,39 @@ constexpr int kCrosshair = 41;
 constexpr TColor kCornflower = RGB(0x33, 0x66, 0xCC);
 constexpr TColor kOrange = RGB(250, 140, 20);
 
-// A screen of known pixels with the pointer wherever the test puts it. It
-// records every rectangle read and how many contexts are out.
-class TestScreen : public ScreenSource {
+// A screen of known pixels with the pointer wherever the test puts it, in
+// whatever state the test puts it. It records every rectangle read and how
+// often a session was started and stopped.
+class TestScreen : public ScreenCapture {
 public:
     Monitors monitorList{Rect(0, 0, 1920, 1080)};
     ColourRule colourAt = [](int, int) { return kCornflower; };
     TPoint pointer{100, 100};
-    bool desktopCanBeHad = true;
-    int contextsOut = 0;
-    int contextsTaken = 0;
+    Status state = Status::Ready;
+    String failure = "Der Bildschirm kann nicht gelesen werden: Zugriff verweigert.";
+    // Reads of more than one pixel fail, as the square's does where only
+    // single pixels can be had.
+    bool squaresReadable = true;
+    int starts = 0;
+    int stops = 0;
+    int hotSpotQueries = 0;
     std::vector<TRect> reads;
 
-    bool takeContext(Context context) override
+    void start() override { ++starts; }
+    void stop() override { ++stops; }
+    Status status() override { return state; }
+    String failureText() const override { return failure; }
+    TPoint hotSpot() override
     {
-        if (context == Context::DesktopWindow && !desktopCanBeHad)
-            return false;
-        ++contextsOut;
-        ++contextsTaken;
-        return true;
+        ++hotSpotQueries;
+        return pointer;
     }
-    void giveBackContext(Context) override { --contextsOut; }
-    TPoint cursorPos() override { return pointer; }
     Monitors monitors() override { return monitorList; }
     bool read(const TRect& rect, std::vector<TColor>& pixels) override
     {
         reads.push_back(rect);
+        if (!squaresReadable && rect.Width() * rect.Height() > 1)
+            return false;
         pixels.clear();
         for (int y = rect.Top; y < rect.Bottom; ++y)
             for (int x = rect.Left; x < rect.Right; ++x)
@@ -133,12 +143,12 @@ private slots:
     void init()
     {
         screen = std::make_shared<TestScreen>();
-        SetScreenSource(screen);
+        SetScreenCapture(screen);
     }
 
     void cleanup()
     {
-        SetScreenSource(nullptr);
+        SetScreenCapture(nullptr);
         TTimer::SimulateNoTimersLeft(false);
         Screen->SetCursor(crDefault);
     }
@@ -201,7 +211,6 @@ private slots:
                                                             : TDeviceContext::kOffScreenColour;
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        QCOMPARE(screen->contextsOut, 0);
         QVERIFY(TintomatTestSupport::boxTexts().empty());
     }
 
@@ -266,6 +275,7 @@ private slots:
         pressPicker(*form);
 
         QVERIFY(form->TimerScreenPicker->Enabled());
+        QCOMPARE(screen->starts, 1);
         QCOMPARE(Screen->Cursor(), 1);
         const QCursor* shown = QGuiApplication::overrideCursor();
         QVERIFY(shown);
@@ -284,7 +294,8 @@ private slots:
         QVERIFY(!form->TimerScreenPicker->Enabled());
         QCOMPARE(Screen->Cursor(), crDefault);
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(screen->contextsTaken, 0);
+        QCOMPARE(screen->stops, 1);
+        QVERIFY(screen->reads.empty());
         QCOMPARE(fieldsOf(*form), QString("0 0 0"));
         QVERIFY(!form->Image3->HasPicture());
         QVERIFY(TintomatTestSupport::boxTexts().empty());
@@ -293,7 +304,7 @@ private slots:
     void unreadableDesktopRaisesTheCanvasErrorAfterTheFields()
     {
         screen->colourAt = [](int, int) { return kOrange; };
-        screen->desktopCanBeHad = false;
+        screen->squaresReadable = false;
         auto form = TintomatTestSupport::newWindow();
         pressPicker(*form);
 
@@ -301,9 +312,106 @@ private slots:
 
         QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{"Leinwand/Bild erlaubt kein Zeichnen."});
         QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
-        QCOMPARE(screen->contextsOut, 0);
         QVERIFY(form->TimerScreenPicker->Enabled());
         QCOMPARE(Screen->Cursor(), 1);
+        releasePicker(*form);
+    }
+
+    void tickWhileThePickingSessionIsPendingSamplesNothing()
+    {
+        screen->state = ScreenCapture::Status::Pending;
+        auto form = TintomatTestSupport::newWindow();
+        pressPicker(*form);
+
+        tick(*form);
+        tick(*form);
+
+        QCOMPARE(screen->hotSpotQueries, 0);
+        QVERIFY(screen->reads.empty());
+        QCOMPARE(fieldsOf(*form), QString("0 0 0"));
+        QVERIFY(!form->Image3->HasPicture());
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+        QVERIFY(form->TimerScreenPicker->Enabled());
+
+        // The first frame has come: the next tick samples it.
+        screen->state = ScreenCapture::Status::Ready;
+        tick(*form);
+        QCOMPARE(fieldsOf(*form), decimalTexts(kCornflower));
+        releasePicker(*form);
+    }
+
+    void failedSessionShowsItsReasonOnceAndTheNextPressStartsAgain()
+    {
+        screen->state = ScreenCapture::Status::Failed;
+        auto form = TintomatTestSupport::newWindow();
+        pressPicker(*form);
+
+        tick(*form);
+
+        QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{screen->failure});
+        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QVERIFY(screen->reads.empty());
+        QCOMPARE(fieldsOf(*form), QString("0 0 0"));
+
+        releasePicker(*form);
+        QCOMPARE(screen->stops, 1);
+        QCOMPARE(Screen->Cursor(), crDefault);
+
+        // The desktop grants the screen this time.
+        screen->state = ScreenCapture::Status::Ready;
+        pressPicker(*form);
+        QCOMPARE(screen->starts, 2);
+        QVERIFY(form->TimerScreenPicker->Enabled());
+        tick(*form);
+        QCOMPARE(fieldsOf(*form), decimalTexts(kCornflower));
+        QCOMPARE(TintomatTestSupport::boxTexts().size(), std::size_t{1});
+        releasePicker(*form);
+    }
+
+    void backendIsTheOneForcedOrTheOneThatSuitsTheDesktop_data()
+    {
+        QTest::addColumn<QByteArray>("forced");
+        QTest::addColumn<QString>("failure");
+        const QString nothingReads = "Der Bildschirm kann auf dieser Arbeitsfläche nicht gelesen werden.";
+        QTest::newRow("offscreen desktop: nothing reads it") << QByteArray() << nothingReads;
+        QTest::newRow("null forced") << QByteArray("null") << nothingReads;
+        QTest::newRow("a backend not built in") << QByteArray("no-such-capture") << nothingReads;
+        const auto backends = ScreenCaptureBackends();
+        if (std::any_of(backends.begin(), backends.end(), [](const auto& b) { return QByteArray(b.name) == "x11"; }))
+            QTest::newRow("x11 forced without an X server")
+                << QByteArray("x11") << "Der Bildschirm kann nicht gelesen werden: keine Verbindung zum X-Server.";
+    }
+
+    void backendIsTheOneForcedOrTheOneThatSuitsTheDesktop()
+    {
+        QFETCH(QByteArray, forced);
+        QFETCH(QString, failure);
+        const QByteArray kept = qgetenv("TINTOMAT_SCREEN_CAPTURE");
+        qputenv("TINTOMAT_SCREEN_CAPTURE", forced);
+        if (forced == "no-such-capture")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no-such-capture"));
+        const std::shared_ptr<ScreenCapture> capture = LoadScreenCapture();
+        qputenv("TINTOMAT_SCREEN_CAPTURE", kept);
+
+        capture->start();
+        QCOMPARE(capture->status(), ScreenCapture::Status::Failed);
+        QCOMPARE(QString::fromStdString(capture->failureText()), failure);
+        std::vector<TColor> pixels;
+        QVERIFY(!capture->read(Rect(0, 0, 1, 1), pixels));
+        capture->stop();
+    }
+
+    void applicationPicksTheBackendAtStartUp()
+    {
+        SetScreenCapture(nullptr);
+        // The tests run on the offscreen platform, which nothing reads.
+        QCOMPARE(QString::fromStdString(CurrentScreenCapture()->failureText()),
+                 QString("Der Bildschirm kann auf dieser Arbeitsfläche nicht gelesen werden."));
+        auto form = TintomatTestSupport::newWindow();
+        pressPicker(*form);
+        tick(*form);
+        QCOMPARE(TintomatTestSupport::boxTexts(),
+                 std::vector<String>{"Der Bildschirm kann auf dieser Arbeitsfläche nicht gelesen werden."});
         releasePicker(*form);
     }
 

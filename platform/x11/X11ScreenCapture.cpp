@@ -1,8 +1,9 @@
-#include "private/X11Screen.h"
-#include "private/XcbConnection.h"
+#include "x11/X11ScreenCapture.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "x11/X11Backends.h"
+#include "x11/XcbConnection.h"
+#include "x11/XcbReply.h"
+#include "x11/XcbSetup.h"
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -13,15 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-Owned<Reply> owned(Reply* reply)
-{
-    return Owned<Reply>(reply, &std::free);
-}
 
 // One channel of a TrueColor pixel, scaled to 8 bits.
 struct Channel {
@@ -80,27 +72,13 @@ const xcb_screen_t* defaultScreen(xcb_connection_t* connection)
     return roots.rem > 0 ? roots.data : nullptr;
 }
 
-const xcb_visualtype_t* visualOf(const xcb_screen_t& screen)
-{
-    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0; xcb_depth_next(&depths)) {
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals)) {
-            if (visuals.data->visual_id == screen.root_visual)
-                return visuals.data;
-        }
-    }
-    return nullptr;
-}
-
 PixelFormat pixelFormatOf(xcb_connection_t* connection, const xcb_screen_t& screen)
 {
     PixelFormat format;
     const xcb_setup_t* setup = xcb_get_setup(connection);
     format.mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats)) {
-        if (formats.data->depth == screen.root_depth)
-            format.bytesPerPixel = formats.data->bits_per_pixel / 8;
-    }
-    if (const xcb_visualtype_t* visual = visualOf(screen)) {
+    format.bytesPerPixel = bitsPerPixelAt(setup, screen.root_depth) / 8;
+    if (const xcb_visualtype_t* visual = visualOf(setup, screen.root_visual)) {
         // Palette-based visuals have no channel masks and stay unsupported.
         format.red = Channel::of(visual->red_mask);
         format.green = Channel::of(visual->green_mask);
@@ -115,7 +93,7 @@ bool hasMonitorList(xcb_connection_t* connection)
     if (!randr || !randr->present)
         return false;
     const auto version =
-        owned(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
+        xcbOwned(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
     return version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 5));
 }
 
@@ -127,7 +105,7 @@ TRect clippedTo(const TRect& rect, const TRect& bounds)
 
 } // namespace
 
-struct X11Screen::Display {
+struct X11ScreenCapture::Display {
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = XCB_NONE;
     PixelFormat format;
@@ -154,61 +132,56 @@ struct X11Screen::Display {
     }
 };
 
-X11Screen::X11Screen() = default;
+X11ScreenCapture::X11ScreenCapture() = default;
 
-X11Screen::~X11Screen() = default;
+X11ScreenCapture::~X11ScreenCapture() = default;
 
-X11Screen::Display* X11Screen::display()
+X11ScreenCapture::Display* X11ScreenCapture::display()
 {
-    if (!display_ || display_->connection != qtXcbConnection()) {
+    if (!display_ || display_->connection != qtXcbConnection())
         display_ = Display::open();
-        contextsHeld_ = 0;
-    }
     return display_.get();
 }
 
-bool X11Screen::takeContext(Context)
+// The server answers each request at once: a session needs no set-up.
+void X11ScreenCapture::start() {}
+
+void X11ScreenCapture::stop() {}
+
+ScreenCapture::Status X11ScreenCapture::status() { return display() ? Status::Ready : Status::Failed; }
+
+String X11ScreenCapture::failureText() const
 {
-    if (!display() || !display_->format.supported())
-        return false;
-    // The monitors are looked up afresh for each use of the screen, so a
-    // change of the layout shows at the next tick.
-    if (contextsHeld_ == 0)
-        requestMonitors();
-    ++contextsHeld_;
-    return true;
+    return "Der Bildschirm kann nicht gelesen werden: keine Verbindung zum X-Server.";
 }
 
-void X11Screen::giveBackContext(Context)
-{
-    contextsHeld_ = std::max(contextsHeld_ - 1, 0);
-    if (contextsHeld_ == 0 && display_)
-        collectMonitors();
-}
-
-// The answers are collected only when the monitors are first needed, by
-// which time the pointer query has gone out too: the three requests then
-// cost a single round trip to the server.
-void X11Screen::requestMonitors()
+// The monitors are looked up afresh with each hot spot, which a tick asks
+// for first, so that a change of the layout shows at the next tick. The
+// answers are collected only when the monitors are first needed, by which
+// time the pointer query has gone out too: the three requests then cost a
+// single round trip to the server.
+void X11ScreenCapture::requestMonitors()
 {
     Display& display = *display_;
+    if (display.layoutPending)
+        return;
     display.geometryRequest = xcb_get_geometry(display.connection, display.root);
     if (display.monitorList)
         display.monitorsRequest = xcb_randr_get_monitors(display.connection, display.root, 1);
     display.layoutPending = true;
 }
 
-void X11Screen::collectMonitors()
+void X11ScreenCapture::collectMonitors()
 {
     Display& display = *display_;
     if (!display.layoutPending)
         return;
     display.layoutPending = false;
     xcb_connection_t* connection = display.connection;
-    const auto geometry = owned(xcb_get_geometry_reply(connection, display.geometryRequest, nullptr));
-    Owned<xcb_randr_get_monitors_reply_t> listed(nullptr, &std::free);
+    const auto geometry = xcbOwned(xcb_get_geometry_reply(connection, display.geometryRequest, nullptr));
+    XcbOwned<xcb_randr_get_monitors_reply_t> listed(nullptr, &std::free);
     if (display.monitorList)
-        listed = owned(xcb_randr_get_monitors_reply(connection, display.monitorsRequest, nullptr));
+        listed = xcbOwned(xcb_randr_get_monitors_reply(connection, display.monitorsRequest, nullptr));
     monitors_.clear();
     if (!geometry)
         return;
@@ -227,35 +200,37 @@ void X11Screen::collectMonitors()
         monitors_.push_back(root);
 }
 
-TPoint X11Screen::cursorPos()
+TPoint X11ScreenCapture::hotSpot()
 {
-    if (!display()) {
-        // Another platform: there is nothing to read there anyway.
-        const QPoint logical = QCursor::pos();
-        return {logical.x(), logical.y()};
-    }
+    if (!display())
+        return {};
+    requestMonitors();
     xcb_connection_t* connection = display_->connection;
     const auto pointer =
-        owned(xcb_query_pointer_reply(connection, xcb_query_pointer(connection, display_->root), nullptr));
+        xcbOwned(xcb_query_pointer_reply(connection, xcb_query_pointer(connection, display_->root), nullptr));
     if (!pointer)
         return {};
     return {pointer->root_x, pointer->root_y};
 }
 
-std::vector<TRect> X11Screen::monitors()
+std::vector<TRect> X11ScreenCapture::monitors()
 {
-    if (display_)
-        collectMonitors();
+    if (!display())
+        return {};
+    // Asked for before any hot spot, the monitors are looked up now.
+    if (monitors_.empty())
+        requestMonitors();
+    collectMonitors();
     return monitors_;
 }
 
-bool X11Screen::read(const TRect& rect, std::vector<TColor>& pixels)
+bool X11ScreenCapture::read(const TRect& rect, std::vector<TColor>& pixels)
 {
-    if (!display_ || contextsHeld_ == 0 || rect.Width() <= 0 || rect.Height() <= 0)
+    if (!display() || !display_->format.supported() || rect.Width() <= 0 || rect.Height() <= 0)
         return false;
     xcb_connection_t* connection = display_->connection;
     xcb_generic_error_t* error = nullptr;
-    const auto image = owned(xcb_get_image_reply(
+    const auto image = xcbOwned(xcb_get_image_reply(
         connection,
         xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, display_->root, static_cast<std::int16_t>(rect.Left),
                       static_cast<std::int16_t>(rect.Top), static_cast<std::uint16_t>(rect.Width()),
@@ -279,3 +254,7 @@ bool X11Screen::read(const TRect& rect, std::vector<TColor>& pixels)
     }
     return true;
 }
+
+bool x11::RunsOnX11() { return qtXcbConnection() != nullptr; }
+
+std::shared_ptr<ScreenCapture> x11::MakeScreenCapture() { return std::make_shared<X11ScreenCapture>(); }

@@ -1,22 +1,27 @@
 #pragma once
 
-#include "platform/ScreenSource.h"
+#include "platform/ScreenCapture.h"
 
 #include <memory>
 
 // The screen of the X11 display that Qt's xcb platform is connected to, read
 // straight from the X server in its physical pixels: the pointer on the root
 // window, and images of just the rectangles asked for, never the whole
-// screen. Without an X11 connection (another Qt platform) no context can be
-// had.
-class X11Screen : public ScreenSource {
+// screen. The server answers at once, so a session is Ready as soon as
+// there is a connection; without one it has Failed.
+//
+// A read the server refuses fails alone: the next one is asked afresh, and
+// the status stays Ready.
+class X11ScreenCapture : public ScreenCapture {
 public:
-    X11Screen();
-    ~X11Screen() override;
+    X11ScreenCapture();
+    ~X11ScreenCapture() override;
 
-    bool takeContext(Context context) override;
-    void giveBackContext(Context context) override;
-    TPoint cursorPos() override;
+    void start() override;
+    void stop() override;
+    Status status() override;
+    String failureText() const override;
+    TPoint hotSpot() override;
     std::vector<TRect> monitors() override;
     bool read(const TRect& rect, std::vector<TColor>& pixels) override;
 
@@ -29,5 +34,4 @@ private:
 
     std::unique_ptr<Display> display_;
     std::vector<TRect> monitors_;
-    int contextsHeld_ = 0;
 };

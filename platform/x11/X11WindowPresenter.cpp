@@ -1,6 +1,9 @@
-#include "private/X11WindowDrawing.h"
+#include "x11/X11WindowPresenter.h"
 
-#include "private/XcbConnection.h"
+#include "x11/X11Backends.h"
+#include "x11/XcbConnection.h"
+#include "x11/XcbReply.h"
+#include "x11/XcbSetup.h"
 
 #include <QImage>
 #include <QRegion>
@@ -29,34 +32,6 @@ constexpr std::size_t kBytesPerPixel = 4;
 
 // The fixed part of a PutImage request, ahead of its pixels.
 constexpr std::size_t kPutImageHeaderBytes = 24;
-
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-Owned<Reply> owned(Reply* reply)
-{
-    return Owned<Reply>(reply, &std::free);
-}
-
-const xcb_visualtype_t* visualOf(const xcb_setup_t* setup, xcb_visualid_t id)
-{
-    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem > 0; xcb_screen_next(&screens))
-        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem > 0; xcb_depth_next(&depths))
-            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-                 xcb_visualtype_next(&visuals))
-                if (visuals.data->visual_id == id)
-                    return visuals.data;
-    return nullptr;
-}
-
-int bitsPerPixelAt(const xcb_setup_t* setup, std::uint8_t depth)
-{
-    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats))
-        if (formats.data->depth == depth)
-            return formats.data->bits_per_pixel;
-    return 0;
-}
 
 // Whether the server takes QImage's RGB32 words as they stand for pixels of
 // this visual and depth: one 32-bit word a pixel, red, green and blue in its
@@ -91,6 +66,8 @@ struct PhysicalSpan {
         }
     }
 };
+
+} // namespace
 
 // What drawing onto the windows of one connection needs: what is known of
 // each window, a graphics context for each depth, and the scratch rows of
@@ -138,8 +115,8 @@ private:
         xcb_generic_error_t* attributesError = nullptr;
         xcb_generic_error_t* geometryError = nullptr;
         const auto attributes =
-            owned(xcb_get_window_attributes_reply(connection_, attributesRequest, &attributesError));
-        const auto geometry = owned(xcb_get_geometry_reply(connection_, geometryRequest, &geometryError));
+            xcbOwned(xcb_get_window_attributes_reply(connection_, attributesRequest, &attributesError));
+        const auto geometry = xcbOwned(xcb_get_geometry_reply(connection_, geometryRequest, &geometryError));
         std::free(attributesError);
         std::free(geometryError);
         if (!attributes || !geometry)
@@ -218,6 +195,8 @@ private:
     std::vector<QRgb> scratch_;
 };
 
+namespace {
+
 // Calls `visit` with the rectangle, in the widget's coordinates, of every
 // widget of the window that lies over it: the siblings stacked above it, and
 // those of each of its ancestors.
@@ -271,19 +250,13 @@ void forEachVisiblePart(const QWidget& widget, Visit visit)
         visit(part);
 }
 
-std::unique_ptr<WindowDrawing> currentDrawing;
-
-// Follows Qt's connection; what belonged to an earlier one went with it.
-WindowDrawing& drawingFor(xcb_connection_t* connection)
-{
-    if (!currentDrawing || currentDrawing->connection() != connection)
-        currentDrawing = std::make_unique<WindowDrawing>(connection);
-    return *currentDrawing;
-}
-
 } // namespace
 
-bool drawOntoX11Window(QWidget& widget, const QImage& pixels)
+X11WindowPresenter::X11WindowPresenter() = default;
+
+X11WindowPresenter::~X11WindowPresenter() = default;
+
+bool X11WindowPresenter::present(QWidget& widget, const QImage& pixels)
 {
     xcb_connection_t* connection = qtXcbConnection();
     QWidget* window = widget.window();
@@ -291,21 +264,25 @@ bool drawOntoX11Window(QWidget& widget, const QImage& pixels)
     if (!connection || !handle || !handle->isExposed() || pixels.size() != widget.size() ||
         pixels.depth() != kBitsPerPixel)
         return false;
-    WindowDrawing& drawing = drawingFor(connection);
+    // Follows Qt's connection; what belonged to an earlier one went with it.
+    if (!drawing_ || drawing_->connection() != connection)
+        drawing_ = std::make_unique<WindowDrawing>(connection);
     const auto id = static_cast<xcb_window_t>(handle->winId());
     const QPoint origin = widget.mapTo(window, QPoint(0, 0));
     bool drawable = true;
     forEachVisiblePart(widget, [&](const QRect& part) {
-        drawable = drawable && drawing.put(id, pixels, part, origin, handle->devicePixelRatio());
+        drawable = drawable && drawing_->put(id, pixels, part, origin, handle->devicePixelRatio());
     });
-    drawing.unsent = true;
+    drawing_->unsent = true;
     return drawable;
 }
 
-void sendX11Drawing()
+void X11WindowPresenter::send()
 {
-    if (!currentDrawing || !std::exchange(currentDrawing->unsent, false))
+    if (!drawing_ || !std::exchange(drawing_->unsent, false))
         return;
-    if (xcb_connection_t* connection = qtXcbConnection(); connection == currentDrawing->connection())
+    if (xcb_connection_t* connection = qtXcbConnection(); connection == drawing_->connection())
         xcb_flush(connection);
 }
+
+std::unique_ptr<DirectPresenter> x11::MakeWindowPresenter() { return std::make_unique<X11WindowPresenter>(); }
