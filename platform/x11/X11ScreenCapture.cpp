@@ -1,5 +1,6 @@
 #include "x11/X11ScreenCapture.h"
 
+#include "x11/ChannelExpansion.h"
 #include "x11/X11Backends.h"
 #include "x11/XcbConnection.h"
 #include "x11/XcbReply.h"
@@ -28,10 +29,7 @@ struct Channel {
 
     int valueIn(std::uint32_t pixel) const
     {
-        const std::uint32_t value = (pixel & mask) >> shift;
-        if (bits >= 8)
-            return static_cast<int>(value >> (bits - 8));
-        return static_cast<int>(value * 255u / ((1u << bits) - 1u));
+        return expandedToEightBits((pixel & mask) >> shift, bits);
     }
 };
 

@@ -131,3 +131,16 @@ pick_at 600 1200
 e2e_expect_eq "$(html_text)" "#FFFFFF" "HTML text after picking where no monitor is"
 e2e_expect_eq "$(magnifier_difference 000000 000000)" none "magnifier where no monitor is"
 e2e_expect_eq "$(e2e_close_request)" 0 "exit code after the second layout"
+e2e_stop_xvfb
+
+# --- A 16-bit screen ---------------------------------------------------------
+# Red and blue have 5 bits there, green 6. The desktop colour #AD86AD is one
+# the screen holds exactly, as the pixel 21, 33, 21: the X server widens a
+# channel by repeating its bits (10101 becomes 10101101, 173), where scaling by
+# 255 / 31 and truncating would read it as #AC85AC.
+e2e_start_xvfb 1920x1080x16
+xsetroot -solid '#AD86AD'
+start_app_at_scale 1
+pick_at 200 200
+e2e_expect_eq "$(html_text)" "#AD86AD" "HTML text after picking from a 16-bit desktop"
+e2e_expect_eq "$(e2e_close_request)" 0 "exit code on the 16-bit screen"
