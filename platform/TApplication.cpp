@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "TForm.h"
+#include "DesktopSession.h"
 #include "MessageBox.h"
 #include "private/PendingPaint.h"
 #include "private/WindowSystem.h"
@@ -18,6 +19,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native
 {
     if (!QCoreApplication::instance()) {
         WindowSystem::ChooseQtPlatform();
+        exitUnlessDesktopOpens(qgetenv("QT_QPA_PLATFORM").constData(), argc > 0 ? argv[0] : nullptr);
         native_->ownApplication = std::make_unique<QApplication>(argc, argv);
     }
     WindowSystem::PickBackends();
