@@ -3,12 +3,18 @@
 #include "TApplication.h"
 #include "private/NativeControl.h"
 
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -22,21 +28,24 @@ char filterByteOf(QChar character)
 
 // Ctrl with a letter types that letter's control character (Ctrl+C is 3),
 // whatever text the window system attached to the key, so that the key
-// filters see the shortcuts the same way everywhere.
-bool typesControlCharacter(const QKeyEvent& event)
+// filters see the shortcuts the same way everywhere. Ctrl with Backspace or
+// Delete, which Qt would take for deleting a word, types DEL (127) in the
+// same way. A key that gives none of these is nullopt.
+std::optional<char> controlCharacterOf(const QKeyEvent& event)
 {
-    return (event.modifiers() & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z;
-}
-
-char typedByteOf(const QKeyEvent& event)
-{
-    if (typesControlCharacter(event))
+    if (!(event.modifiers() & Qt::ControlModifier))
+        return std::nullopt;
+    if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
         return static_cast<char>(event.key() - Qt::Key_A + 1);
-    return filterByteOf(event.text().front());
+    if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete)
+        return '\x7F';
+    return std::nullopt;
 }
 
 bool typesNoCharacter(const QKeyEvent& event)
 {
+    if (controlCharacterOf(event))
+        return false;
     switch (event.key()) {
     case Qt::Key_Delete:
     case Qt::Key_Left:
@@ -47,7 +56,7 @@ bool typesNoCharacter(const QKeyEvent& event)
     case Qt::Key_End:
         return true;
     default:
-        return event.text().isEmpty() && !typesControlCharacter(event);
+        return event.text().isEmpty();
     }
 }
 
@@ -78,14 +87,105 @@ bool holdsText(const QLineEdit& edit, const String& text)
     return edit.text() == QString::fromStdString(text);
 }
 
+// What a field had selected, and where its caret stood, when it lost the
+// keyboard focus.
+struct KeptSelection {
+    int start = 0;
+    int length = 0;
+    int caret = 0;
+};
+
 class NativeEdit : public QLineEdit {
 public:
     NativeEdit()
     {
-        connect(this, &QLineEdit::textChanged, this, [this] { Application->Dispatch([this] { owner()->Change(); }); });
+        connect(this, &QLineEdit::textChanged, this, [this] {
+            forgetSelection();
+            Application->Dispatch([this] { owner()->Change(); });
+        });
+    }
+
+    // Qt's line edit drops its selection when the focus moves to another
+    // control; a field here keeps it, hidden, as the classic edit field
+    // does, so that a copy button can still copy it. A rewrite of the text
+    // forgets it.
+    void forgetSelection() { kept_.reset(); }
+
+    QString selectionText() const
+    {
+        if (hasSelectedText() || !kept_)
+            return selectedText();
+        return text().mid(kept_->start, kept_->length);
+    }
+
+    int selectionStartOrCaret() const
+    {
+        if (hasSelectedText())
+            return selectionStart();
+        return kept_ ? (kept_->length > 0 ? kept_->start : kept_->caret) : cursorPosition();
+    }
+
+    int selectionSize() const
+    {
+        if (hasSelectedText() || !kept_)
+            return static_cast<int>(selectedText().size());
+        return kept_->length;
+    }
+
+    // A selection made while the field has no focus stays hidden as well.
+    void select(int start, int length)
+    {
+        forgetSelection();
+        if (!hidingSelection_) {
+            setSelection(start, length);
+            return;
+        }
+        const int size = static_cast<int>(text().size());
+        const int from = std::clamp(start, 0, size);
+        const int to = std::clamp(start + length, 0, size);
+        kept_ = KeptSelection{std::min(from, to), std::abs(to - from), to};
+    }
+
+    void copySelection()
+    {
+        const QString selected = selectionText();
+        if (!selected.isEmpty())
+            QGuiApplication::clipboard()->setText(selected);
     }
 
 protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        // Qt keeps the selection itself while the window is inactive or a
+        // popup such as the context menu is open.
+        const bool dropsSelection =
+            event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+        if (dropsSelection)
+            kept_ = KeptSelection{hasSelectedText() ? selectionStart() : cursorPosition(),
+                                  static_cast<int>(selectedText().size()), cursorPosition()};
+        QLineEdit::focusOutEvent(event);
+        if (dropsSelection) {
+            hidingSelection_ = true;
+            // A field without the focus shows its text from the first
+            // character, wherever its caret stood.
+            setCursorPosition(0);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const std::optional<KeptSelection> kept = std::exchange(kept_, std::nullopt);
+        hidingSelection_ = false;
+        // Tab selects the whole text and a click places the caret, as Qt
+        // does already; the focus coming back in any other way brings back
+        // what was selected.
+        const Qt::FocusReason reason = event->reason();
+        if (kept && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+            reason != Qt::MouseFocusReason)
+            restore(*kept);
+        QLineEdit::focusInEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (!owner()->OnKeyPress || typesNoCharacter(*event)) {
@@ -93,8 +193,9 @@ protected:
             return;
         }
         const QString typed = event->text();
-        if (typed.size() == 1 || typesControlCharacter(*event)) {
-            const char key = typedByteOf(*event);
+        const std::optional<char> control = controlCharacterOf(*event);
+        if (control || typed.size() == 1) {
+            const char key = control ? *control : filterByteOf(typed.front());
             const char taken = owner()->KeyPress(key);
             if (taken == key)
                 QLineEdit::keyPressEvent(event);
@@ -120,6 +221,16 @@ protected:
     }
 
 private:
+    void restore(const KeptSelection& kept)
+    {
+        if (kept.length == 0)
+            setCursorPosition(kept.caret);
+        else if (kept.caret == kept.start)
+            setSelection(kept.start + kept.length, -kept.length);
+        else
+            setSelection(kept.start, kept.length);
+    }
+
     QString filtered(const QString& typed)
     {
         QString kept;
@@ -135,7 +246,14 @@ private:
     }
 
     TEdit* owner() const { return static_cast<TEdit*>(controlForWidget(const_cast<NativeEdit*>(this))); }
+
+    std::optional<KeptSelection> kept_;
+    // From a loss of the focus that Qt would drop the selection on until
+    // the focus comes back.
+    bool hidingSelection_ = false;
 };
+
+NativeEdit* nativeEditOf(const TEdit& edit) { return widgetOf<NativeEdit>(edit); }
 
 } // namespace
 
@@ -155,23 +273,19 @@ void TEdit::SetText(const String& text)
         const QSignalBlocker quiet(edit);
         edit->setText(QString::fromStdString(text));
     }
+    nativeEditOf(*this)->forgetSelection();
     Change();
 }
 
 int TEdit::MaxLength() const { return widgetOf<QLineEdit>(*this)->maxLength(); }
 void TEdit::SetMaxLength(int length) { widgetOf<QLineEdit>(*this)->setMaxLength(length); }
 
-int TEdit::SelStart() const
-{
-    auto* edit = widgetOf<QLineEdit>(*this);
-    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-}
-
-int TEdit::SelLength() const { return widgetOf<QLineEdit>(*this)->selectionLength(); }
-String TEdit::SelText() const { return widgetOf<QLineEdit>(*this)->selectedText().toStdString(); }
-void TEdit::SetSelection(int start, int length) { widgetOf<QLineEdit>(*this)->setSelection(start, length); }
-void TEdit::SelectAll() { widgetOf<QLineEdit>(*this)->selectAll(); }
-void TEdit::CopyToClipboard() { widgetOf<QLineEdit>(*this)->copy(); }
+int TEdit::SelStart() const { return nativeEditOf(*this)->selectionStartOrCaret(); }
+int TEdit::SelLength() const { return nativeEditOf(*this)->selectionSize(); }
+String TEdit::SelText() const { return nativeEditOf(*this)->selectionText().toStdString(); }
+void TEdit::SetSelection(int start, int length) { nativeEditOf(*this)->select(start, length); }
+void TEdit::SelectAll() { SetSelection(0, static_cast<int>(nativeEditOf(*this)->text().size())); }
+void TEdit::CopyToClipboard() { nativeEditOf(*this)->copySelection(); }
 
 void TEdit::Change()
 {
