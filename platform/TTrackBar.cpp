@@ -3,9 +3,14 @@
 #include "TApplication.h"
 #include "private/NativeControl.h"
 
+#include <QBasicTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <utility>
@@ -32,19 +37,41 @@ protected:
     {
         reportingEvenIfUnchanged([&] {
             const int movesBefore = moves_;
-            QSlider::mousePressEvent(event);
+            if (!startPaging(*event))
+                QSlider::mousePressEvent(event);
             tracking_ = moves_ != movesBefore;
         });
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (pageAction_ != SliderNoAction)
+            pagePoint_ = event->position().toPoint();
+        QSlider::mouseMoveEvent(event);
     }
     // Letting go after a press that moved ends the track: one more
     // notification, beside the thumb as on it.
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         reportingEvenIfUnchanged([&] {
+            if (event->button() == Qt::LeftButton)
+                stopPaging();
             QSlider::mouseReleaseEvent(event);
             if (std::exchange(tracking_, false))
                 ++moves_;
         });
+    }
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != pageTimer_.timerId()) {
+            QSlider::timerEvent(event);
+            return;
+        }
+        pageTimer_.start(kPageRepeatMs, this);
+        if (thumbReached(pagePoint_)) {
+            stopPaging();
+            return;
+        }
+        reportingEvenIfUnchanged([&] { triggerAction(pageAction_); });
     }
     void wheelEvent(QWheelEvent* event) override { reportingEvenIfUnchanged([&] { QSlider::wheelEvent(event); }); }
 
@@ -69,9 +96,59 @@ private:
         Application->Dispatch([owner] { owner->Change(); });
     }
 
+    // A left press beside the thumb steps by a page toward the pointer, and
+    // goes on stepping while the button is held until the thumb reaches
+    // it, whatever the style would do: styles such as Breeze jump to the
+    // click point instead.
+    bool startPaging(const QMouseEvent& event)
+    {
+        if (event.button() != Qt::LeftButton)
+            return false;
+        const QPoint at = event.position().toPoint();
+        const QRect thumb = thumbRect();
+        if (thumb.contains(at))
+            return false;
+        const bool beyond = orientation() == Qt::Horizontal ? at.x() > thumb.right() : at.y() > thumb.bottom();
+        pageAction_ = beyond != invertedAppearance() ? SliderPageStepAdd : SliderPageStepSub;
+        pagePoint_ = at;
+        triggerAction(pageAction_);
+        pageTimer_.start(kPageRepeatDelayMs, this);
+        return true;
+    }
+
+    void stopPaging()
+    {
+        pageTimer_.stop();
+        pageAction_ = SliderNoAction;
+    }
+
+    bool thumbReached(QPoint at) const
+    {
+        const QRect thumb = thumbRect();
+        const bool horizontal = orientation() == Qt::Horizontal;
+        const int point = horizontal ? at.x() : at.y();
+        const int low = horizontal ? thumb.left() : thumb.top();
+        const int high = horizontal ? thumb.right() : thumb.bottom();
+        const bool towardHigh = (pageAction_ == SliderPageStepAdd) != invertedAppearance();
+        return towardHigh ? point <= high : point >= low;
+    }
+
+    QRect thumbRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
+    static constexpr int kPageRepeatDelayMs = 500;
+    static constexpr int kPageRepeatMs = 100;
+
     int moves_ = 0;
     int reports_ = 0;
     bool tracking_ = false;
+    SliderAction pageAction_ = SliderNoAction;
+    QPoint pagePoint_;
+    QBasicTimer pageTimer_;
 };
 
 } // namespace

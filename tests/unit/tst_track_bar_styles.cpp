@@ -1,0 +1,123 @@
+// A click beside a track bar's thumb steps the position by the page size
+// toward the pointer under every Qt style, also under one that jumps to the
+// click point, as Breeze does.
+
+// Mouse input goes through the window system, as on a desktop.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "LayerProbe.h"
+#include "TintomatTestSupport.h"
+#include "platform/TTrackBar.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QSlider>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+namespace {
+
+// Moves the thumb to the click point with the left button, and pages only
+// with the middle one.
+class JumpingStyle : public QProxyStyle {
+public:
+    JumpingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        if (hint == SH_Slider_PageSetButtons)
+            return Qt::MiddleButton;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStyle* styleNamed(const QString& name)
+{
+    if (name == QLatin1String("jumping"))
+        return new JumpingStyle;
+    return QStyleFactory::create(name);
+}
+
+QRect thumbOf(const QSlider& slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+}
+
+} // namespace
+
+class TestTrackBarStyles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TintomatTestSupport::startApplication(); }
+
+    void clickBesideTheThumbStepsByThePageSize_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("offset"); // from the thumb's edge, in pixels
+        QTest::addColumn<int>("stored");
+
+        for (const QString& style : {QStringLiteral("Fusion"), QStringLiteral("jumping")}) {
+            QTest::addRow("%s: right of the thumb pages up", qPrintable(style)) << style << 30 << 110;
+            QTest::addRow("%s: left of the thumb pages down", qPrintable(style)) << style << -30 << 90;
+        }
+    }
+
+    void clickBesideTheThumbStepsByThePageSize()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, offset);
+        QFETCH(int, stored);
+        QApplication::setStyle(styleNamed(style));
+        auto form = TintomatTestSupport::newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(LayerProbe::widget(*form)));
+        auto& bar = dynamic_cast<TTrackBar&>(*form->FindComponent("scrRed"));
+        Application->Dispatch([&] { bar.SetPosition(100); });
+        auto* slider = qobject_cast<QSlider*>(LayerProbe::widget(bar));
+        const QRect thumb = thumbOf(*slider);
+        const QPoint at(offset > 0 ? thumb.right() + offset : thumb.left() + offset, thumb.center().y());
+        QVERIFY(slider->rect().contains(at));
+        QStringList reports;
+        bar.OnChange = [&](TObject*) { reports << QString::number(bar.Position()); };
+
+        QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+
+        QCOMPARE(bar.Position(), stored);
+        QCOMPARE(reports, QStringList(2, QString::number(stored)));
+    }
+
+    void heldBesideTheThumbStepsUntilTheThumbIsThere()
+    {
+        QApplication::setStyle(new JumpingStyle);
+        auto form = TintomatTestSupport::newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(LayerProbe::widget(*form)));
+        auto& bar = dynamic_cast<TTrackBar&>(*form->FindComponent("scrRed"));
+        auto* slider = qobject_cast<QSlider*>(LayerProbe::widget(bar));
+        const QPoint at(slider->width() / 2, thumbOf(*slider).center().y());
+
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(thumbOf(*slider).contains(at));
+        const int reached = bar.Position();
+        QTest::qWait(300);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+
+        QCOMPARE(bar.Position(), reached);
+        QVERIFY2(reached > 10 && reached < 255 && reached % 10 == 0, qPrintable(QString::number(reached)));
+    }
+};
+
+QTEST_MAIN(TestTrackBarStyles)
+#include "tst_track_bar_styles.moc"
