@@ -4,6 +4,7 @@
 #include "DesktopSession.h"
 #include "MessageBox.h"
 #include "private/PendingPaint.h"
+#include "private/SystemTranslations.h"
 #include "private/WindowSystem.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native
         native_->ownApplication = std::make_unique<QApplication>(argc, argv);
     }
     WindowSystem::PickBackends();
+    useSystemTranslationsOfQt();
     Application = this;
 }
 

@@ -49,6 +49,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6gui6 libqt6widgets6; do
     e2e_expect_eq "$(yes_if listed "$library" "$depends")" yes "Depends names $library: $depends"
 done
+e2e_expect_eq "$(yes_if listed qt6-translations-l10n "$depends")" yes "Depends names Qt's translations: $depends"
 
 dpkg -x "$deb" "$root"
 share=$root/usr/share
