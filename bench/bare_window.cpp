@@ -15,12 +15,13 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "ui/MainWindowLayout.h"
+
+#include <array>
 #include <vector>
 
 namespace {
 
-constexpr int kClientWidth = 639;
-constexpr int kClientHeight = 320;
 constexpr int kGradientSteps = 128;
 
 enum class Kind { Label, Image, GradientBar, Panel, GroupBox, Edit, ToolButton, UpDown, Slider };
@@ -33,49 +34,61 @@ struct Row {
     int setting;  // MaxLength of an edit, channel of a gradient bar
 };
 
-// One row per control, in creation order.
-const std::vector<Row> kRows = {
-    {Kind::Label, -1, 2, 2, 48, 13, "Vorschau:", 0},
-    {Kind::Label, -1, 10, 62, 17, 13, "Rot", 0},
-    {Kind::Label, -1, 2, 86, 23, 13, "Grün", 0},
-    {Kind::Label, -1, 4, 108, 21, 13, "Blau", 0},
-    {Kind::Image, -1, 202, 4, 222, 155, "", 0},
-    {Kind::Image, -1, 202, 206, 360, 60, "", 0},
-    {Kind::Label, -1, 202, 192, 56, 13, "Webfarben:", 0},
-    {Kind::Image, -1, 428, 4, 202, 201, "", 0},
-    {Kind::GradientBar, -1, 34, 72, 128, 5, "", 0},
-    {Kind::GradientBar, -1, 34, 94, 128, 5, "", 1},
-    {Kind::GradientBar, -1, 34, 116, 128, 5, "", 2},
-    {Kind::Panel, -1, 4, 16, 191, 39, "", 0},
-    {Kind::GroupBox, -1, 8, 228, 75, 87, "RGB", 0},  // row 12
-    {Kind::Label, 12, 14, 20, 20, 13, "Rot:", 0},
-    {Kind::Label, 12, 8, 42, 26, 13, "Grün:", 0},
-    {Kind::Label, 12, 10, 64, 24, 13, "Blau:", 0},
-    {Kind::Edit, 12, 36, 16, 33, 21, "0", 3},
-    {Kind::Edit, 12, 36, 38, 33, 21, "0", 3},
-    {Kind::Edit, 12, 36, 60, 33, 21, "0", 3},
-    {Kind::GroupBox, -1, 202, 272, 91, 43, "HTML-Color", 0},  // row 19
-    {Kind::ToolButton, 19, 64, 16, 23, 22, "", 0},
-    {Kind::Edit, 19, 6, 16, 55, 21, "#000000", 7},
-    {Kind::UpDown, -1, 168, 60, 27, 63, "", 0},
-    {Kind::GroupBox, -1, 86, 228, 75, 87, "RGB Hex", 0},  // row 23
-    {Kind::Label, 23, 14, 20, 20, 13, "Rot:", 0},
-    {Kind::Label, 23, 8, 42, 26, 13, "Grün:", 0},
-    {Kind::Label, 23, 10, 64, 24, 13, "Blau:", 0},
-    {Kind::Edit, 23, 36, 16, 33, 21, "0", 2},
-    {Kind::Edit, 23, 36, 38, 33, 21, "0", 2},
-    {Kind::Edit, 23, 36, 60, 33, 21, "0", 2},
-    {Kind::GroupBox, -1, 294, 272, 91, 43, "TColor", 0},  // row 30
-    {Kind::ToolButton, 30, 64, 16, 23, 22, "", 0},
-    {Kind::Edit, 30, 6, 16, 57, 21, "0", 8},
-    {Kind::Slider, -1, 26, 58, 143, 13, "", 0},
-    {Kind::Slider, -1, 26, 80, 143, 13, "", 0},
-    {Kind::Slider, -1, 26, 102, 143, 13, "", 0},
-    {Kind::GroupBox, -1, 8, 128, 185, 97, "Farben Picker", 0},  // row 36
-    {Kind::ToolButton, 36, 36, 32, 32, 32, "", 0},
-    {Kind::Panel, 36, 98, 10, 81, 81, "", 0},  // row 38
-    {Kind::Image, 38, 1, 1, 80, 80, "", 0},
-};
+constexpr Kind bareKind(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Label:
+        return Kind::Label;
+    case ObjectKind::Image:
+        return Kind::Image;
+    case ObjectKind::PaintBox:
+        return Kind::GradientBar;
+    case ObjectKind::Panel:
+        return Kind::Panel;
+    case ObjectKind::GroupBox:
+        return Kind::GroupBox;
+    case ObjectKind::Edit:
+        return Kind::Edit;
+    case ObjectKind::SpeedButton:
+        return Kind::ToolButton;
+    case ObjectKind::UpDown:
+        return Kind::UpDown;
+    default:
+        return Kind::Slider;
+    }
+}
+
+constexpr std::size_t controlCount()
+{
+    std::size_t count = 0;
+    for (const LayoutRow& row : kMainWindowLayout)
+        count += isControl(row.kind()) ? 1 : 0;
+    return count;
+}
+
+// Tintomat's controls in creation order, read from its layout table when
+// this program is compiled, so that nothing of Tintomat's is linked in.
+// A gradient bar's channel is its tag less one.
+constexpr std::array<Row, controlCount()> bareRows()
+{
+    std::array<Row, controlCount()> rows{};
+    std::array<const char*, controlCount()> names{};
+    std::size_t next = 0;
+    for (const LayoutRow& row : kMainWindowLayout) {
+        if (!isControl(row.kind()))
+            continue;
+        int parent = -1;
+        for (std::size_t i = 0; row.parent && i < next; ++i)
+            if (sameName(names[i], row.parent))
+                parent = static_cast<int>(i);
+        const int setting = row.kind() == ObjectKind::PaintBox ? row.settings.tag - 1 : row.settings.maxLength;
+        names[next] = row.name;
+        rows[next++] = {bareKind(row.kind()), parent, row.left, row.top, row.width, row.height, row.text, setting};
+    }
+    return rows;
+}
+
+constexpr auto kRows = bareRows();
 
 // A ramp of one channel from 0 in steps of 2 over black, every row alike,
 // as Tintomat draws its gradient bars at start.

@@ -133,12 +133,12 @@ void decimalFieldEdit(benchmark::State& state)
 {
     TFormTintomat& form = *window;
     const String texts[] = {std::to_string(kLow), std::to_string(kHigh)};
-    Application->Dispatch([&] { form.edtRed->SetText(texts[0]); });
+    Application->Dispatch([&] { form.decimalRed->SetText(texts[0]); });
     measureUpdates(state, [&](long long i) {
         const String& text = texts[(i + 1) % 2];
-        Application->Dispatch([&] { form.edtRed->SetText(text); });
+        Application->Dispatch([&] { form.decimalRed->SetText(text); });
     });
-    if (form.edtRGBRed->Text() != (form.scrRed->Position() == kLow ? "64" : "65"))
+    if (form.hexRed->Text() != (form.redTrackBar->Position() == kLow ? "64" : "65"))
         state.SkipWithError("the edits did not reach the hexadecimal field");
 }
 BENCHMARK(decimalFieldEdit)->ArgName("on_screen")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -147,12 +147,12 @@ BENCHMARK(decimalFieldEdit)->ArgName("on_screen")->Arg(1)->Arg(0)->Unit(benchmar
 void trackBarStep(benchmark::State& state)
 {
     TFormTintomat& form = *window;
-    Application->Dispatch([&] { form.scrGreen->SetPosition(kLow); });
+    Application->Dispatch([&] { form.greenTrackBar->SetPosition(kLow); });
     measureUpdates(state, [&](long long i) {
         const int position = i % 2 == 0 ? kHigh : kLow;
-        Application->Dispatch([&] { form.scrGreen->SetPosition(position); });
+        Application->Dispatch([&] { form.greenTrackBar->SetPosition(position); });
     });
-    if (form.edtGreen->Text() != std::to_string(form.scrGreen->Position()))
+    if (form.decimalGreen->Text() != std::to_string(form.greenTrackBar->Position()))
         state.SkipWithError("the steps did not reach the decimal field");
 }
 BENCHMARK(trackBarStep)->ArgName("on_screen")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     }
     PaintCounter counter;
     barPaints = &counter;
-    for (TPaintBox* bar : {window->pbhRed, window->pbhGreen, window->pbhBlue})
+    for (TPaintBox* bar : {window->redGradient, window->greenGradient, window->blueGradient})
         bar->native().widget->installEventFilter(&counter);
     return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -27,22 +27,22 @@ TFormTintomat* hiddenWindow = nullptr;
 
 bool fieldsHold(const TFormTintomat& form, TColor colour)
 {
-    return form.edtRed->Text() == std::to_string(GetRValue(colour)) &&
-           form.edtGreen->Text() == std::to_string(GetGValue(colour)) &&
-           form.edtBlue->Text() == std::to_string(GetBValue(colour));
+    return form.decimalRed->Text() == std::to_string(GetRValue(colour)) &&
+           form.decimalGreen->Text() == std::to_string(GetGValue(colour)) &&
+           form.decimalBlue->Text() == std::to_string(GetBValue(colour));
 }
 
 void pickingMoveOverSpectrum(benchmark::State& state, TFormTintomat** window)
 {
     TFormTintomat& form = **window;
-    TImage* spectrum = form.ImagePic1;
-    Application->Dispatch([&] { form.ImagePic1MouseDown(spectrum, TMouseButton::mbLeft, ssLeft, 1, 1); });
+    TImage* spectrum = form.spectrum;
+    Application->Dispatch([&] { form.pictureMouseDown(spectrum, TMouseButton::mbLeft, ssLeft, 1, 1); });
     std::size_t moves = 0;
     for (auto _ : state) {
         const TPoint at = kDragPoints[moves++ % 2];
-        Application->Dispatch([&] { form.ImagePic1MouseMove(spectrum, ssLeft, at.X, at.Y); });
+        Application->Dispatch([&] { form.pictureMouseMove(spectrum, ssLeft, at.X, at.Y); });
     }
-    Application->Dispatch([&] { form.ImagePic1MouseUp(spectrum, TMouseButton::mbLeft, 0, 1, 1); });
+    Application->Dispatch([&] { form.pictureMouseUp(spectrum, TMouseButton::mbLeft, 0, 1, 1); });
 
     // The fields hold the pixel of the last move, or the moves picked nothing.
     const TPoint last = kDragPoints[(moves + 1) % 2];

@@ -37,12 +37,12 @@ void movePointer(TPoint to)
 
 void tick(TFormTintomat& form)
 {
-    Application->Dispatch([&] { form.TimerScreenPickerTimer(form.TimerScreenPicker); });
+    Application->Dispatch([&] { form.pickerTimerTick(form.pickerTimer); });
 }
 
 String fieldsOf(const TFormTintomat& form)
 {
-    return form.edtRed->Text() + " " + form.edtGreen->Text() + " " + form.edtBlue->Text();
+    return form.decimalRed->Text() + " " + form.decimalGreen->Text() + " " + form.decimalBlue->Text();
 }
 
 // Ticks that each find a new colour: all three fields change, and every
@@ -115,9 +115,9 @@ void fieldWritesOfATick(benchmark::State& state)
     for (auto _ : state) {
         const TColor colour = kColours[count++ % 2];
         Application->Dispatch([&] {
-            form.edtRed->SetText(std::to_string(GetRValue(colour)));
-            form.edtGreen->SetText(std::to_string(GetGValue(colour)));
-            form.edtBlue->SetText(std::to_string(GetBValue(colour)));
+            form.decimalRed->SetText(std::to_string(GetRValue(colour)));
+            form.decimalGreen->SetText(std::to_string(GetGValue(colour)));
+            form.decimalBlue->SetText(std::to_string(GetBValue(colour)));
         });
     }
 }

@@ -13,15 +13,15 @@ constexpr const char* kEmptyFieldText = "0";
 constexpr const char* kHexPrefix = "0x";
 } // namespace
 
-void TFormTintomat::scrRedChange(TObject* Sender)
+void TFormTintomat::trackBarChange(TObject* Sender)
 {
-    if (Sender == scrRed)
-        showChannel(*scrRed, *edtRed, *edtRGBRed);
-    if (Sender == scrGreen)
-        showChannel(*scrGreen, *edtGreen, *edtRGBGreen);
-    if (Sender == scrBlue)
-        showChannel(*scrBlue, *edtBlue, *edtRGBBlue);
-    PaintGradientBars(0);
+    if (Sender == redTrackBar)
+        showChannel(*redTrackBar, *decimalRed, *hexRed);
+    if (Sender == greenTrackBar)
+        showChannel(*greenTrackBar, *decimalGreen, *hexGreen);
+    if (Sender == blueTrackBar)
+        showChannel(*blueTrackBar, *decimalBlue, *hexBlue);
+    paintGradientBars(0);
     showColour();
 }
 
@@ -33,21 +33,21 @@ void TFormTintomat::showChannel(const TTrackBar& bar, TEdit& decimalField, TEdit
 
 void TFormTintomat::showColour()
 {
-    pnlPreview->SetColor(colourValue(scrRed->Position() & 0xFF, scrGreen->Position() & 0xFF,
-                                     scrBlue->Position() & 0xFF));
-    edtHTMLColor->SetText(htmlColourText(scrRed->Position() & 0xFF, scrGreen->Position() & 0xFF,
-                                         scrBlue->Position() & 0xFF));
-    edtTColor->SetText(IntToStr(pnlPreview->Color()));
+    preview->SetColor(colourValue(redTrackBar->Position() & 0xFF, greenTrackBar->Position() & 0xFF,
+                                  blueTrackBar->Position() & 0xFF));
+    htmlField->SetText(htmlColourText(redTrackBar->Position() & 0xFF, greenTrackBar->Position() & 0xFF,
+                                      blueTrackBar->Position() & 0xFF));
+    tcolorField->SetText(IntToStr(preview->Color()));
 }
 
-void TFormTintomat::edtRedChange(TObject* Sender)
+void TFormTintomat::decimalFieldChange(TObject* Sender)
 {
-    if (Sender == edtRed)
-        takeDecimalField(*edtRed, *scrRed);
-    if (Sender == edtGreen)
-        takeDecimalField(*edtGreen, *scrGreen);
-    if (Sender == edtBlue)
-        takeDecimalField(*edtBlue, *scrBlue);
+    if (Sender == decimalRed)
+        takeDecimalField(*decimalRed, *redTrackBar);
+    if (Sender == decimalGreen)
+        takeDecimalField(*decimalGreen, *greenTrackBar);
+    if (Sender == decimalBlue)
+        takeDecimalField(*decimalBlue, *blueTrackBar);
 }
 
 // Ends with the field canonical: whatever text gave the value, the closing
@@ -59,17 +59,17 @@ void TFormTintomat::takeDecimalField(TEdit& field, TTrackBar& bar)
     if (StrToInt(field.Text()) > kChannelMax)
         field.SetText(decimalText(kChannelMax));
     bar.SetPosition(StrToInt(field.Text()));
-    scrRedChange(&bar);
+    trackBarChange(&bar);
 }
 
-void TFormTintomat::edtRGBRedChange(TObject* Sender)
+void TFormTintomat::hexFieldChange(TObject* Sender)
 {
-    if (Sender == edtRGBRed)
-        takeHexField(*edtRGBRed, *scrRed);
-    if (Sender == edtRGBGreen)
-        takeHexField(*edtRGBGreen, *scrGreen);
-    if (Sender == edtRGBBlue)
-        takeHexField(*edtRGBBlue, *scrBlue);
+    if (Sender == hexRed)
+        takeHexField(*hexRed, *redTrackBar);
+    if (Sender == hexGreen)
+        takeHexField(*hexGreen, *greenTrackBar);
+    if (Sender == hexBlue)
+        takeHexField(*hexBlue, *blueTrackBar);
 }
 
 // Two hexadecimal digits cannot exceed the channel's range, so there is no
@@ -83,7 +83,7 @@ void TFormTintomat::takeHexField(TEdit& field, TTrackBar& bar)
 
 void TFormTintomat::writeDecimalFields(TColor colour)
 {
-    edtRed->SetText(decimalText(GetRValue(colour)));
-    edtGreen->SetText(decimalText(GetGValue(colour)));
-    edtBlue->SetText(decimalText(GetBValue(colour)));
+    decimalRed->SetText(decimalText(GetRValue(colour)));
+    decimalGreen->SetText(decimalText(GetGValue(colour)));
+    decimalBlue->SetText(decimalText(GetBValue(colour)));
 }

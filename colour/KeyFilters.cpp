@@ -19,13 +19,13 @@ bool passesHexFilter(signed char key) { return passesDecimalFilter(key) || isHex
 
 } // namespace
 
-void TFormTintomat::edtRedKeyPress(TObject*, char& Key)
+void TFormTintomat::decimalFieldKeyPress(TObject*, char& Key)
 {
     if (!passesDecimalFilter(static_cast<signed char>(Key)))
         Key = kDropped;
 }
 
-void TFormTintomat::edtRGBRedKeyPress(TObject*, char& Key)
+void TFormTintomat::hexFieldKeyPress(TObject*, char& Key)
 {
     if (!passesHexFilter(static_cast<signed char>(Key)))
         Key = kDropped;

@@ -2,9 +2,9 @@
 
 // The dialog opens on its own colour, not the current one, and only OK
 // changes anything.
-void TFormTintomat::pnlPreviewDblClick(TObject*)
+void TFormTintomat::previewDoubleClick(TObject*)
 {
-    if (!ColorDialog->Execute())
+    if (!colourDialog->Execute())
         return;
-    writeDecimalFields(ColorDialog->Color);
+    writeDecimalFields(colourDialog->Color);
 }

@@ -1,5 +1,5 @@
 #include "Unit_Main.h"
 
-void TFormTintomat::SpeedButton_cpHTMLClick(TObject*) { edtHTMLColor->CopyToClipboard(); }
+void TFormTintomat::copyHtmlClick(TObject*) { htmlField->CopyToClipboard(); }
 
-void TFormTintomat::SpeedButton_cpTColorClick(TObject*) { edtTColor->CopyToClipboard(); }
+void TFormTintomat::copyTColorClick(TObject*) { tcolorField->CopyToClipboard(); }

@@ -33,20 +33,20 @@ void paintBar(TPaintBox& box, BarChannel channel, int red, int green, int blue)
 
 } // namespace
 
-void TFormTintomat::PaintGradientBars(int selector)
+void TFormTintomat::paintGradientBars(int selector)
 {
-    const int red = scrRed->Position() & 0xFF;
-    const int green = scrGreen->Position() & 0xFF;
-    const int blue = scrBlue->Position() & 0xFF;
+    const int red = redTrackBar->Position() & 0xFF;
+    const int green = greenTrackBar->Position() & 0xFF;
+    const int blue = blueTrackBar->Position() & 0xFF;
     if (selector == 0 || selector == 1)
-        paintBar(*pbhRed, BarChannel::Red, red, green, blue);
+        paintBar(*redGradient, BarChannel::Red, red, green, blue);
     if (selector == 0 || selector == 2)
-        paintBar(*pbhGreen, BarChannel::Green, red, green, blue);
+        paintBar(*greenGradient, BarChannel::Green, red, green, blue);
     if (selector == 0 || selector == 3)
-        paintBar(*pbhBlue, BarChannel::Blue, red, green, blue);
+        paintBar(*blueGradient, BarChannel::Blue, red, green, blue);
 }
 
-void TFormTintomat::pbRedPaint(TObject* Sender)
+void TFormTintomat::gradientBarPaint(TObject* Sender)
 {
-    PaintGradientBars(static_cast<TPaintBox*>(Sender)->Tag);
+    paintGradientBars(static_cast<TPaintBox*>(Sender)->Tag);
 }

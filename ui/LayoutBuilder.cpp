@@ -1,7 +1,9 @@
 #include "LayoutBuilder.h"
 
+#include "LayoutChecks.h"
 #include "LayoutScaling.h"
 #include "TabSequence.h"
+#include "Unit_Main.h"
 #include "platform/TBitmap.h"
 #include "platform/TColorDialog.h"
 #include "platform/TEdit.h"
@@ -18,6 +20,9 @@
 #include "platform/TUpDown.h"
 #include "platform/TXPManifest.h"
 #include "res/Pictures.h"
+
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -46,37 +51,6 @@ void loadGlyph(TSpeedButton& button, StoredPicture stored)
     TBitmap glyph;
     glyph.LoadFromPixels(picture.width, picture.height, picture.pixels);
     button.SetGlyph(glyph);
-}
-
-TComponent* createObject(TForm& form, ObjectKind kind)
-{
-    switch (kind) {
-    case ObjectKind::Label:
-        return new TLabel(&form);
-    case ObjectKind::Image:
-        return new TImage(&form);
-    case ObjectKind::PaintBox:
-        return new TPaintBox(&form);
-    case ObjectKind::Panel:
-        return new TPanel(&form);
-    case ObjectKind::GroupBox:
-        return new TGroupBox(&form);
-    case ObjectKind::Edit:
-        return new TEdit(&form);
-    case ObjectKind::SpeedButton:
-        return new TSpeedButton(&form);
-    case ObjectKind::UpDown:
-        return new TUpDown(&form);
-    case ObjectKind::TrackBar:
-        return new TTrackBar(&form);
-    case ObjectKind::ColorDialog:
-        return new TColorDialog(&form);
-    case ObjectKind::Timer:
-        return new TTimer(&form);
-    case ObjectKind::Manifest:
-        return new TXPManifest(&form);
-    }
-    return nullptr;
 }
 
 void applySettings(TComponent& object, const LayoutRow& row)
@@ -149,18 +123,86 @@ LayoutScaling setUpWindow(TForm& form)
     return scaling;
 }
 
+// A handler of the window bound to the window, in the shape its event
+// calls.
+template <class Handler>
+auto bound(TFormTintomat& form, Handler handler)
+{
+    return [&form, handler](auto&&... arguments) { (form.*handler)(std::forward<decltype(arguments)>(arguments)...); };
+}
+
+// The table's checks let only events the object has through; a cast that
+// fails still stops the start with std::bad_cast rather than leaving the
+// event unwired.
+void wireOnChange(TComponent& object, TNotifyEvent handler)
+{
+    if (auto* trackBar = dynamic_cast<TTrackBar*>(&object))
+        trackBar->OnChange = std::move(handler);
+    else
+        dynamic_cast<TEdit&>(object).OnChange = std::move(handler);
+}
+
+void wire(TFormTintomat& form, TComponent& object, const EventWiring& wiring)
+{
+    switch (wiring.event) {
+    case EventName::None:
+        break;
+    case EventName::OnChange:
+        wireOnChange(object, bound(form, wiring.notify));
+        break;
+    case EventName::OnKeyPress:
+        dynamic_cast<TEdit&>(object).OnKeyPress = bound(form, wiring.keyPress);
+        break;
+    case EventName::OnMouseDown:
+        dynamic_cast<TControl&>(object).OnMouseDown = bound(form, wiring.mouseButton);
+        break;
+    case EventName::OnMouseMove:
+        dynamic_cast<TControl&>(object).OnMouseMove = bound(form, wiring.mouseMove);
+        break;
+    case EventName::OnMouseUp:
+        dynamic_cast<TControl&>(object).OnMouseUp = bound(form, wiring.mouseButton);
+        break;
+    case EventName::OnPaint:
+        dynamic_cast<TPaintBox&>(object).OnPaint = bound(form, wiring.notify);
+        break;
+    case EventName::OnClick:
+        dynamic_cast<TControl&>(object).OnClick = bound(form, wiring.notify);
+        break;
+    case EventName::OnDblClick:
+        dynamic_cast<TControl&>(object).OnDblClick = bound(form, wiring.notify);
+        break;
+    case EventName::OnChangingEx:
+        dynamic_cast<TUpDown&>(object).OnChangingEx = bound(form, wiring.changing);
+        break;
+    case EventName::OnTimer:
+        dynamic_cast<TTimer&>(object).OnTimer = bound(form, wiring.notify);
+        break;
+    }
+}
+
 } // namespace
 
-void buildObjects(TForm& form, std::span<const LayoutRow> rows)
+void buildObjects(TFormTintomat& form, std::span<const LayoutRow> rows)
 {
+    if (!membersAreDistinct(rows))
+        throw std::logic_error("the layout table leaves a row without a member or gives two rows one");
+    if (!eventsHaveHandlers(rows))
+        throw std::logic_error("the layout table names an event without its handler");
     const LayoutScaling scaling = setUpWindow(form);
     for (const LayoutRow& row : rows) {
-        TComponent* object = createObject(form, row.kind);
+        TComponent* object = row.member.create(form);
         object->Name = row.name;
         if (auto* control = dynamic_cast<TControl*>(object))
             place(form, *control, row, scaling);
         applySettings(*object, row);
     }
+}
+
+void wireEvents(TFormTintomat& form, std::span<const LayoutRow> rows)
+{
+    for (const LayoutRow& row : rows)
+        for (const EventWiring& wiring : row.events)
+            wire(form, *form.FindComponent(row.name), wiring);
 }
 
 void arrangeObjects(TForm& form, std::span<const LayoutRow> rows)

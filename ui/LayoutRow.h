@@ -1,12 +1,18 @@
 #pragma once
 
+#include "platform/TObject.h"
 #include "platform/TPanel.h"
 #include "platform/Types.h"
 
 #include <array>
 #include <span>
 
-// One object of the main window as the layout table describes it.
+class TComponent;
+class TFormTintomat;
+
+// One object of the main window as the layout table describes it: its own
+// name beside the window's member that holds it and the window's handlers
+// for its events, so that an object is named in one place.
 
 enum class ObjectKind {
     Label,
@@ -24,34 +30,6 @@ enum class ObjectKind {
 };
 
 enum class StoredPicture { None, Spectrum, ColourWheel, CopyGlyph, CrosshairGlyph };
-
-enum class EventName { OnChange, OnKeyPress, OnMouseDown, OnMouseMove, OnMouseUp, OnPaint, OnClick, OnDblClick,
-                       OnChangingEx, OnTimer };
-
-enum class HandlerName {
-    None,
-    scrRedChange,
-    edtRedChange,
-    edtRedKeyPress,
-    ImagePic1MouseDown,
-    ImagePic1MouseUp,
-    ImagePic1MouseMove,
-    edtRGBRedKeyPress,
-    edtRGBRedChange,
-    UpDownAllColorChangingEx,
-    pnlPreviewDblClick,
-    SpeedButton_cpTColorClick,
-    SpeedButton_cpHTMLClick,
-    pbRedPaint,
-    TimerScreenPickerTimer,
-    SpeedButton1MouseDown,
-    SpeedButton1MouseUp,
-};
-
-struct EventWiring {
-    EventName event = EventName::OnChange;
-    HandlerName handler = HandlerName::None;
-};
 
 // Settings a row may carry; each kind reads the ones that apply to it.
 struct ObjectSettings {
@@ -79,23 +57,80 @@ struct ObjectSettings {
     bool fullOpen = false;
 };
 
+// The window member a row's object is kept in: it creates the object of the
+// member's class, owned by the window, and stores it there.
+struct MemberSlot {
+    ObjectKind kind = ObjectKind::Label;
+    TComponent* (*create)(TFormTintomat& form) = nullptr;
+};
+
+// The window's handlers, one type for each shape of event.
+using NotifyHandler = void (TFormTintomat::*)(TObject* Sender);
+using KeyPressHandler = void (TFormTintomat::*)(TObject* Sender, char& Key);
+using MouseButtonHandler = void (TFormTintomat::*)(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                                   int Y);
+using MouseMoveHandler = void (TFormTintomat::*)(TObject* Sender, TShiftState Shift, int X, int Y);
+using ChangingHandler = void (TFormTintomat::*)(TObject* Sender, bool& AllowChange, short NewValue,
+                                                TUpDownDirection Direction);
+
+enum class EventName { None, OnChange, OnKeyPress, OnMouseDown, OnMouseMove, OnMouseUp, OnPaint, OnClick,
+                       OnDblClick, OnChangingEx, OnTimer };
+
+// One event and its handler. Made only by the functions below, each of
+// which takes the handler type its event calls, so that a handler of the
+// wrong shape does not compile.
+struct EventWiring {
+    EventName event = EventName::None;
+    NotifyHandler notify = nullptr;
+    KeyPressHandler keyPress = nullptr;
+    MouseButtonHandler mouseButton = nullptr;
+    MouseMoveHandler mouseMove = nullptr;
+    ChangingHandler changing = nullptr;
+};
+
+constexpr EventWiring onChange(NotifyHandler handler) { return {.event = EventName::OnChange, .notify = handler}; }
+constexpr EventWiring onPaint(NotifyHandler handler) { return {.event = EventName::OnPaint, .notify = handler}; }
+constexpr EventWiring onClick(NotifyHandler handler) { return {.event = EventName::OnClick, .notify = handler}; }
+constexpr EventWiring onDblClick(NotifyHandler handler) { return {.event = EventName::OnDblClick, .notify = handler}; }
+constexpr EventWiring onTimer(NotifyHandler handler) { return {.event = EventName::OnTimer, .notify = handler}; }
+constexpr EventWiring onKeyPress(KeyPressHandler handler)
+{
+    return {.event = EventName::OnKeyPress, .keyPress = handler};
+}
+constexpr EventWiring onMouseDown(MouseButtonHandler handler)
+{
+    return {.event = EventName::OnMouseDown, .mouseButton = handler};
+}
+constexpr EventWiring onMouseUp(MouseButtonHandler handler)
+{
+    return {.event = EventName::OnMouseUp, .mouseButton = handler};
+}
+constexpr EventWiring onMouseMove(MouseMoveHandler handler)
+{
+    return {.event = EventName::OnMouseMove, .mouseMove = handler};
+}
+constexpr EventWiring onChangingEx(ChangingHandler handler)
+{
+    return {.event = EventName::OnChangingEx, .changing = handler};
+}
+
 constexpr int kMaxEventsPerObject = 3;
+using RowEvents = std::array<EventWiring, kMaxEventsPerObject>;
 
 struct LayoutRow {
-    const char* name;
-    ObjectKind kind;
-    const char* parent; // nullptr: the window itself
+    const char* name;    // the object's own name, also its Qt object name
+    MemberSlot member;   // the window's member that holds it
+    const char* parent;  // nullptr: the window itself
     int left;
     int top;
     int width;
     int height;
     const char* text;
     ObjectSettings settings;
-    std::array<EventWiring, kMaxEventsPerObject> events;
-};
+    RowEvents events;
 
-// The window's objects in creation order.
-std::span<const LayoutRow> mainWindowLayout();
+    constexpr ObjectKind kind() const { return member.kind; }
+};
 
 // The window itself.
 constexpr int kClientWidth = 639;

@@ -5,6 +5,7 @@
 
 namespace {
 
+// Every sender is a picture today; the class-name test guards the canvas read should anything else be wired here.
 bool isImage(const TObject* sender)
 {
     const String name = sender->ClassName();
@@ -21,9 +22,9 @@ bool insidePicture(const TImage& image, int x, int y)
 
 } // namespace
 
-void TFormTintomat::ImagePic1MouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y)
+void TFormTintomat::pictureMouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y)
 {
-    bMouseDown = true;
+    pictureButtonDown = true;
     if (!isImage(Sender))
         return;
     auto* image = static_cast<TImage*>(Sender);
@@ -32,14 +33,14 @@ void TFormTintomat::ImagePic1MouseDown(TObject* Sender, TMouseButton, TShiftStat
     writeDecimalFields(image->Canvas().Pixel(X, Y));
 }
 
-void TFormTintomat::ImagePic1MouseMove(TObject* Sender, TShiftState, int X, int Y)
+void TFormTintomat::pictureMouseMove(TObject* Sender, TShiftState, int X, int Y)
 {
     if (!isImage(Sender))
         return;
     auto* image = static_cast<TImage*>(Sender);
-    if (!insidePicture(*image, X, Y) || !bMouseDown)
+    if (!insidePicture(*image, X, Y) || !pictureButtonDown)
         return;
     writeDecimalFields(image->Canvas().Pixel(X, Y));
 }
 
-void TFormTintomat::ImagePic1MouseUp(TObject*, TMouseButton, TShiftState, int, int) { bMouseDown = false; }
+void TFormTintomat::pictureMouseUp(TObject*, TMouseButton, TShiftState, int, int) { pictureButtonDown = false; }

@@ -6,8 +6,8 @@
 #include "res/Pictures.h"
 
 // The screen picker: while the picker button is held, every tick of
-// TimerScreenPicker takes the colour 16 pixels right of and below the
-// pointer and shows the screen around that spot, enlarged twice, in Image3.
+// pickerTimer takes the colour 16 pixels right of and below the
+// pointer and shows the screen around that spot, enlarged twice, in magnifier.
 
 namespace {
 
@@ -51,21 +51,21 @@ void TFormTintomat::registerPickingCursor()
     Screen->SetCursorImage(kPickingCursor, picture, cursor.mask, cursor.hotSpot);
 }
 
-void TFormTintomat::SpeedButton1MouseDown(TObject*, TMouseButton, TShiftState, int, int)
+void TFormTintomat::pickerButtonMouseDown(TObject*, TMouseButton, TShiftState, int, int)
 {
-    TimerScreenPicker->SetEnabled(true);
+    pickerTimer->SetEnabled(true);
     Screen->SetCursor(kPickingCursor);
     Screen->StartReading();
 }
 
-void TFormTintomat::SpeedButton1MouseUp(TObject*, TMouseButton, TShiftState, int, int)
+void TFormTintomat::pickerButtonMouseUp(TObject*, TMouseButton, TShiftState, int, int)
 {
-    TimerScreenPicker->SetEnabled(false);
+    pickerTimer->SetEnabled(false);
     Screen->SetCursor(crDefault);
     Screen->StopReading();
 }
 
-void TFormTintomat::TimerScreenPickerTimer(TObject*)
+void TFormTintomat::pickerTimerTick(TObject*)
 {
     switch (Screen->ReadingStatus()) {
     case ScreenCapture::Status::Ready:
@@ -75,7 +75,7 @@ void TFormTintomat::TimerScreenPickerTimer(TObject*)
         return;
     case ScreenCapture::Status::Failed:
         // One box, and no more ticks until the next press starts afresh.
-        TimerScreenPicker->SetEnabled(false);
+        pickerTimer->SetEnabled(false);
         throw EInvalidOperation(Screen->ReadingFailure());
     }
     {
@@ -86,7 +86,7 @@ void TFormTintomat::TimerScreenPickerTimer(TObject*)
         writeDecimalFields(screen.Pixel(hotSpot.X + kSampleOffset, hotSpot.Y + kSampleOffset));
         const TDeviceContext desktop = TDeviceContext::OfDesktopWindow();
         TCanvas desktopCanvas(desktop.Surface());
-        Image3->Canvas().CopyRect(Image3->ClientRect(), desktopCanvas, magnifiedSquare(hotSpot));
+        magnifier->Canvas().CopyRect(magnifier->ClientRect(), desktopCanvas, magnifiedSquare(hotSpot));
     }
-    drawCrosshair(*Image3);
+    drawCrosshair(*magnifier);
 }

@@ -15,9 +15,10 @@
 #include "platform/TUpDown.h"
 #include "platform/TXPManifest.h"
 
-// The main window. Its objects are built from the layout table before the
-// constructor's own code runs. The colour lives only in the positions of
-// scrRed, scrGreen and scrBlue; every handler reads the controls afresh.
+// The main window. Its objects are built from the layout table
+// (MainWindowLayout.h) before the constructor's own code runs. The colour
+// lives only in the positions of the three track bars; every handler reads
+// the controls afresh.
 class TFormTintomat : public TForm {
 public:
     explicit TFormTintomat(TComponent* owner);
@@ -25,79 +26,81 @@ public:
 
     String ClassName() const override { return "TFormTintomat"; }
 
-    // The window's objects, in declaration order.
-    TLabel* Label1 = nullptr;
-    TPanel* pnlPreview = nullptr;
-    TLabel* Label2 = nullptr;
-    TLabel* Label3 = nullptr;
-    TLabel* Label4 = nullptr;
-    TGroupBox* GroupBox1 = nullptr;
-    TLabel* Label6 = nullptr;
-    TLabel* Label7 = nullptr;
-    TLabel* Label8 = nullptr;
-    TEdit* edtRed = nullptr;
-    TEdit* edtGreen = nullptr;
-    TEdit* edtBlue = nullptr;
-    TGroupBox* GroupBox2 = nullptr;
-    TEdit* edtHTMLColor = nullptr;
-    TUpDown* UpDownAllColor = nullptr;
-    TGroupBox* GroupBox3 = nullptr;
-    TLabel* Label5 = nullptr;
-    TLabel* Label9 = nullptr;
-    TLabel* Label10 = nullptr;
-    TEdit* edtRGBRed = nullptr;
-    TEdit* edtRGBGreen = nullptr;
-    TEdit* edtRGBBlue = nullptr;
-    TImage* ImagePic1 = nullptr;
-    TGroupBox* GroupBox4 = nullptr;
-    TEdit* edtTColor = nullptr;
-    TImage* Image1 = nullptr;
-    TLabel* Label11 = nullptr;
-    TColorDialog* ColorDialog = nullptr;
-    TImage* Image2 = nullptr;
-    TTrackBar* scrRed = nullptr;
-    TTrackBar* scrGreen = nullptr;
-    TTrackBar* scrBlue = nullptr;
-    TSpeedButton* SpeedButton_cpHTML = nullptr;
-    TSpeedButton* SpeedButton_cpTColor = nullptr;
-    TTimer* TimerScreenPicker = nullptr;
-    TPaintBox* pbhRed = nullptr;
-    TPaintBox* pbhGreen = nullptr;
-    TPaintBox* pbhBlue = nullptr;
-    TGroupBox* GroupBox5 = nullptr;
-    TSpeedButton* SpeedButton1 = nullptr;
-    TPanel* Panel1 = nullptr;
-    TImage* Image3 = nullptr;
-    TXPManifest* XPManifest1 = nullptr;
+    // The window's objects. The layout table names each one's own name
+    // beside its member and builds the object into it.
+    TLabel* previewLabel = nullptr;
+    TPanel* preview = nullptr;
+    TLabel* redBarLabel = nullptr;
+    TLabel* greenBarLabel = nullptr;
+    TLabel* blueBarLabel = nullptr;
+    TGroupBox* decimalGroup = nullptr;
+    TLabel* decimalRedLabel = nullptr;
+    TLabel* decimalGreenLabel = nullptr;
+    TLabel* decimalBlueLabel = nullptr;
+    TEdit* decimalRed = nullptr;
+    TEdit* decimalGreen = nullptr;
+    TEdit* decimalBlue = nullptr;
+    TGroupBox* htmlGroup = nullptr;
+    TEdit* htmlField = nullptr;
+    TUpDown* stepper = nullptr;
+    TGroupBox* hexGroup = nullptr;
+    TLabel* hexRedLabel = nullptr;
+    TLabel* hexGreenLabel = nullptr;
+    TLabel* hexBlueLabel = nullptr;
+    TEdit* hexRed = nullptr;
+    TEdit* hexGreen = nullptr;
+    TEdit* hexBlue = nullptr;
+    TImage* spectrum = nullptr;
+    TGroupBox* tcolorGroup = nullptr;
+    TEdit* tcolorField = nullptr;
+    TImage* webPalette = nullptr;
+    TLabel* webPaletteLabel = nullptr;
+    TColorDialog* colourDialog = nullptr;
+    TImage* colourWheel = nullptr;
+    TTrackBar* redTrackBar = nullptr;
+    TTrackBar* greenTrackBar = nullptr;
+    TTrackBar* blueTrackBar = nullptr;
+    TSpeedButton* copyHtmlButton = nullptr;
+    TSpeedButton* copyTColorButton = nullptr;
+    TTimer* pickerTimer = nullptr;
+    TPaintBox* redGradient = nullptr;
+    TPaintBox* greenGradient = nullptr;
+    TPaintBox* blueGradient = nullptr;
+    TGroupBox* pickerGroup = nullptr;
+    TSpeedButton* pickerButton = nullptr;
+    TPanel* magnifierFrame = nullptr;
+    TImage* magnifier = nullptr;
+    TXPManifest* manifest = nullptr;
 
-    // The event handlers, in declaration order.
-    void scrRedChange(TObject* Sender);
-    void edtRedChange(TObject* Sender);
-    void edtRedKeyPress(TObject* Sender, char& Key);
-    void ImagePic1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void ImagePic1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void ImagePic1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-    void edtRGBRedKeyPress(TObject* Sender, char& Key);
-    void edtRGBRedChange(TObject* Sender);
-    void UpDownAllColorChangingEx(TObject* Sender, bool& AllowChange, short NewValue, TUpDownDirection Direction);
-    void pnlPreviewDblClick(TObject* Sender);
-    void SpeedButton_cpTColorClick(TObject* Sender);
-    void SpeedButton_cpHTMLClick(TObject* Sender);
-    void pbRedPaint(TObject* Sender);
-    void TimerScreenPickerTimer(TObject* Sender);
-    void SpeedButton1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void SpeedButton1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The event handlers. One handler serves the three channels' objects
+    // alike and tells them apart by the sender.
+    void trackBarChange(TObject* Sender);
+    void decimalFieldChange(TObject* Sender);
+    void decimalFieldKeyPress(TObject* Sender, char& Key);
+    void pictureMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void pictureMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void pictureMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void hexFieldKeyPress(TObject* Sender, char& Key);
+    void hexFieldChange(TObject* Sender);
+    void stepperChanging(TObject* Sender, bool& AllowChange, short NewValue, TUpDownDirection Direction);
+    void previewDoubleClick(TObject* Sender);
+    void copyTColorClick(TObject* Sender);
+    void copyHtmlClick(TObject* Sender);
+    void gradientBarPaint(TObject* Sender);
+    void pickerTimerTick(TObject* Sender);
+    void pickerButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void pickerButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
     // Paints one gradient bar (1 red, 2 green, 3 blue) or all three (0);
     // any other selector paints nothing.
-    void PaintGradientBars(int selector);
+    void paintGradientBars(int selector);
 
-    bool MouseDownFlag() const { return bMouseDown; }
+    bool pictureButtonHeld() const { return pictureButtonDown; }
 
 private:
-    // Writes a colour's channels into edtRed, edtGreen and edtBlue, in that
-    // order, each as decimal text; each write that changes a field runs the
-    // whole update before the next.
+    // Writes a colour's channels into the decimal fields, red, green and
+    // blue in that order, each as decimal text; each write that changes a
+    // field runs the whole update before the next.
     void writeDecimalFields(TColor colour);
 
     // One channel's share of the colour handlers.
@@ -106,13 +109,12 @@ private:
     void takeHexField(TEdit& field, TTrackBar& bar);
     void showColour();
 
-    void bindPublishedMembers();
     void registerPickingCursor();
     void paintWebPalette();
 
     // True from a press on one of the four pictures until a release is
     // reported by one of them.
-    bool bMouseDown = false;
+    bool pictureButtonDown = false;
 };
 
 extern TFormTintomat* FormTintomat;

@@ -2,7 +2,7 @@
 
 #include "platform/Types.h"
 
-// The 216 web colours in Image1: 36 columns by 6 rows of 10 x 10 cells. Each
+// The 216 web colours in webPalette: 36 columns by 6 rows of 10 x 10 cells. Each
 // block of six columns shares a blue value, green rises from column to column
 // within the block and red from row to row, in steps of 51.
 constexpr int kWebPaletteWidth = 360;

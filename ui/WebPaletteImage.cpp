@@ -6,7 +6,7 @@
 // the middle, red innermost, one 10 x 10 cell each.
 void TFormTintomat::paintWebPalette()
 {
-    TCanvas& canvas = Image1->Canvas();
+    TCanvas& canvas = webPalette->Canvas();
     int x = 0;
     int y = 0;
     for (int blue = 0; blue <= 255; blue += kWebPaletteStep) {

@@ -42,12 +42,12 @@ struct ChannelField {
 
 // In the order of WindowState::texts.
 constexpr std::array<ChannelField, 6> kChannelFields = {{
-    {"edtRed", &TFormTintomat::edtRed, FieldKind::Decimal, 0},
-    {"edtGreen", &TFormTintomat::edtGreen, FieldKind::Decimal, 1},
-    {"edtBlue", &TFormTintomat::edtBlue, FieldKind::Decimal, 2},
-    {"edtRGBRed", &TFormTintomat::edtRGBRed, FieldKind::Hexadecimal, 0},
-    {"edtRGBGreen", &TFormTintomat::edtRGBGreen, FieldKind::Hexadecimal, 1},
-    {"edtRGBBlue", &TFormTintomat::edtRGBBlue, FieldKind::Hexadecimal, 2},
+    {"edtRed", &TFormTintomat::decimalRed, FieldKind::Decimal, 0},
+    {"edtGreen", &TFormTintomat::decimalGreen, FieldKind::Decimal, 1},
+    {"edtBlue", &TFormTintomat::decimalBlue, FieldKind::Decimal, 2},
+    {"edtRGBRed", &TFormTintomat::hexRed, FieldKind::Hexadecimal, 0},
+    {"edtRGBGreen", &TFormTintomat::hexGreen, FieldKind::Hexadecimal, 1},
+    {"edtRGBBlue", &TFormTintomat::hexBlue, FieldKind::Hexadecimal, 2},
 }};
 constexpr std::size_t kHtmlText = 6;
 constexpr std::size_t kTColorText = 7;
@@ -76,7 +76,10 @@ std::vector<MessageBoxRequest>& shownBoxes()
     return boxes;
 }
 
-std::array<TTrackBar*, kChannels> trackBars() { return {window->scrRed, window->scrGreen, window->scrBlue}; }
+std::array<TTrackBar*, kChannels> trackBars()
+{
+    return {window->redTrackBar, window->greenTrackBar, window->blueTrackBar};
+}
 
 WindowState stateOfWindow()
 {
@@ -86,9 +89,9 @@ WindowState stateOfWindow()
         state.positions[channel] = bars[channel]->Position();
     for (std::size_t i = 0; i < kChannelFields.size(); ++i)
         state.texts[i] = (window->*kChannelFields[i].field)->Text();
-    state.texts[kHtmlText] = window->edtHTMLColor->Text();
-    state.texts[kTColorText] = window->edtTColor->Text();
-    state.preview = window->pnlPreview->Color();
+    state.texts[kHtmlText] = window->htmlField->Text();
+    state.texts[kTColorText] = window->tcolorField->Text();
+    state.preview = window->preview->Color();
     return state;
 }
 

@@ -195,7 +195,7 @@ void printFigures(const char* phase, const SoakResult& result, long allowedKiB)
 
 String fieldsOf(const TFormTintomat& form)
 {
-    return form.edtRed->Text() + " " + form.edtGreen->Text() + " " + form.edtBlue->Text();
+    return form.decimalRed->Text() + " " + form.decimalGreen->Text() + " " + form.decimalBlue->Text();
 }
 
 // Runs `step(i)` kIterations times, the event loop every kEventLoopEvery,
@@ -252,21 +252,21 @@ private slots:
             return soak(window, [&](int i) {
                 const TPoint at = i % 2 ? kPointerOnSecondStripe : kPointerOnFirstStripe;
                 QCursor::setPos(at.X, at.Y);
-                Application->Dispatch([&] { window.TimerScreenPickerTimer(window.TimerScreenPicker); });
+                Application->Dispatch([&] { window.pickerTimerTick(window.pickerTimer); });
             });
         });
 
         QTest::newRow("picking moves") << Phase([](TFormTintomat& window) {
-            TImage* spectrum = window.ImagePic1;
+            TImage* spectrum = window.spectrum;
             Application->Dispatch([&] {
-                window.ImagePic1MouseDown(spectrum, TMouseButton::mbLeft, ssLeft, kSpectrumPoints[1].X,
-                                          kSpectrumPoints[1].Y);
+                window.pictureMouseDown(spectrum, TMouseButton::mbLeft, ssLeft, kSpectrumPoints[1].X,
+                                        kSpectrumPoints[1].Y);
             });
             const SoakResult result = soak(window, [&](int i) {
                 const TPoint at = kSpectrumPoints[i % 2];
-                Application->Dispatch([&] { window.ImagePic1MouseMove(spectrum, ssLeft, at.X, at.Y); });
+                Application->Dispatch([&] { window.pictureMouseMove(spectrum, ssLeft, at.X, at.Y); });
             });
-            Application->Dispatch([&] { window.ImagePic1MouseUp(spectrum, TMouseButton::mbLeft, 0, 1, 1); });
+            Application->Dispatch([&] { window.pictureMouseUp(spectrum, TMouseButton::mbLeft, 0, 1, 1); });
             return result;
         });
     }

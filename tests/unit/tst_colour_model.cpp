@@ -26,14 +26,14 @@ struct NamedField {
 };
 
 constexpr NamedField kChannelFields[] = {
-    {"edtRed", &TFormTintomat::edtRed},       {"edtGreen", &TFormTintomat::edtGreen},
-    {"edtBlue", &TFormTintomat::edtBlue},     {"edtRGBRed", &TFormTintomat::edtRGBRed},
-    {"edtRGBGreen", &TFormTintomat::edtRGBGreen}, {"edtRGBBlue", &TFormTintomat::edtRGBBlue},
+    {"edtRed", &TFormTintomat::decimalRed},       {"edtGreen", &TFormTintomat::decimalGreen},
+    {"edtBlue", &TFormTintomat::decimalBlue},     {"edtRGBRed", &TFormTintomat::hexRed},
+    {"edtRGBGreen", &TFormTintomat::hexGreen}, {"edtRGBBlue", &TFormTintomat::hexBlue},
 };
 
 constexpr NamedField kFreeFields[] = {
-    {"edtHTMLColor", &TFormTintomat::edtHTMLColor},
-    {"edtTColor", &TFormTintomat::edtTColor},
+    {"edtHTMLColor", &TFormTintomat::htmlField},
+    {"edtTColor", &TFormTintomat::tcolorField},
 };
 
 TEdit& fieldNamed(TFormTintomat& form, const QString& name)
@@ -82,10 +82,10 @@ QString describe(const Shown& shown)
 
 Shown shownBy(TFormTintomat& form)
 {
-    Shown shown{{"scrRed", QString::number(form.scrRed->Position())},
-                {"scrGreen", QString::number(form.scrGreen->Position())},
-                {"scrBlue", QString::number(form.scrBlue->Position())},
-                {"pnlPreview", previewText(form.pnlPreview->Color())}};
+    Shown shown{{"scrRed", QString::number(form.redTrackBar->Position())},
+                {"scrGreen", QString::number(form.greenTrackBar->Position())},
+                {"scrBlue", QString::number(form.blueTrackBar->Position())},
+                {"pnlPreview", previewText(form.preview->Color())}};
     for (const auto& named : kChannelFields)
         shown[named.name] = textOf(*(form.*(named.field)));
     for (const auto& named : kFreeFields)
@@ -140,12 +140,12 @@ std::unique_ptr<TFormTintomat> windowShowing(int red, int green, int blue)
     if (!QTest::qWaitForWindowActive(window))
         qWarning("the window did not become active");
     Application->Dispatch([&] {
-        form->edtRed->SetText(std::to_string(red));
-        form->edtGreen->SetText(std::to_string(green));
-        form->edtBlue->SetText(std::to_string(blue));
-        form->edtRGBRed->SetText(hexPair(red).toStdString());
-        form->edtRGBGreen->SetText(hexPair(green).toStdString());
-        form->edtRGBBlue->SetText(hexPair(blue).toStdString());
+        form->decimalRed->SetText(std::to_string(red));
+        form->decimalGreen->SetText(std::to_string(green));
+        form->decimalBlue->SetText(std::to_string(blue));
+        form->hexRed->SetText(hexPair(red).toStdString());
+        form->hexGreen->SetText(hexPair(green).toStdString());
+        form->hexBlue->SetText(hexPair(blue).toStdString());
     });
     TintomatTestSupport::boxes().clear();
     return form;
@@ -205,8 +205,8 @@ void strike(QWidget* widget, const KeyStrokes& strokes)
     }
 }
 
-TPaintBox* const TFormTintomat::*const kBars[] = {&TFormTintomat::pbhRed, &TFormTintomat::pbhGreen,
-                                                   &TFormTintomat::pbhBlue};
+TPaintBox* const TFormTintomat::*const kBars[] = {&TFormTintomat::redGradient, &TFormTintomat::greenGradient,
+                                                   &TFormTintomat::blueGradient};
 
 void fillBars(TFormTintomat& form, TColor colour)
 {
@@ -305,7 +305,7 @@ void TestColourModel::typingFIntoTheSelectedRedHexField()
 {
     auto form = windowShowing(0, 0, 0);
     QCOMPARE(describe(shownBy(*form)), describe(with(canonical(0, 0, 0), "pnlPreview", "clBtnFace")));
-    QLineEdit* edit = focusField(*form->edtRGBRed);
+    QLineEdit* edit = focusField(*form->hexRed);
 
     QTest::keyClick(edit, 'f');
 
@@ -346,14 +346,14 @@ void TestColourModel::pickerWritesAColour()
     auto form = windowShowing(0, 0, 0);
 
     Application->Dispatch([&] {
-        TEdit* fields[] = {form->edtRed, form->edtGreen, form->edtBlue};
+        TEdit* fields[] = {form->decimalRed, form->decimalGreen, form->decimalBlue};
         for (int i = 0; i < writes.size(); ++i)
             fields[i]->SetText(writes[i].toStdString());
     });
 
     QCOMPARE(describe(shownBy(*form)), describe(canonical(red, green, blue)));
-    QCOMPARE(textOf(*form->edtHTMLColor), html);
-    QCOMPARE(textOf(*form->edtTColor), tcolor);
+    QCOMPARE(textOf(*form->htmlField), html);
+    QCOMPARE(textOf(*form->tcolorField), tcolor);
     QCOMPARE(barSamples(*form), barSamplesFor(red, green, blue));
 }
 
@@ -380,9 +380,9 @@ void TestColourModel::colourTexts()
 
     auto form = windowShowing(red, green, blue);
 
-    QCOMPARE(textOf(*form->edtHTMLColor), html);
-    QCOMPARE(textOf(*form->edtTColor), tcolor);
-    QCOMPARE(previewText(form->pnlPreview->Color()), previewText(RGB(red, green, blue)));
+    QCOMPARE(textOf(*form->htmlField), html);
+    QCOMPARE(textOf(*form->tcolorField), tcolor);
+    QCOMPARE(previewText(form->preview->Color()), previewText(RGB(red, green, blue)));
 }
 
 // Equal writes report nothing, so nothing at all runs: the bars keep what
@@ -390,15 +390,15 @@ void TestColourModel::colourTexts()
 void TestColourModel::pickerWritingTheHeldTextsDoesNothing()
 {
     auto form = windowShowing(200, 100, 50);
-    Application->Dispatch([&] { form->edtRGBRed->SetText("c8"); });
-    QCOMPARE(textOf(*form->edtRGBRed), "c8");
+    Application->Dispatch([&] { form->hexRed->SetText("c8"); });
+    QCOMPARE(textOf(*form->hexRed), "c8");
     fillBars(*form, kSentinel);
     const Shown before = shownBy(*form);
 
     Application->Dispatch([&] {
-        form->edtRed->SetText("200");
-        form->edtGreen->SetText("100");
-        form->edtBlue->SetText("50");
+        form->decimalRed->SetText("200");
+        form->decimalGreen->SetText("100");
+        form->decimalBlue->SetText("50");
     });
 
     QCOMPARE(describe(shownBy(*form)), describe(before));
@@ -430,9 +430,9 @@ void TestColourModel::positionWritesClamp()
     fillBars(*form, kSentinel);
     const Shown before = shownBy(*form);
 
-    Application->Dispatch([&] { form->scrRed->SetPosition(written); });
+    Application->Dispatch([&] { form->redTrackBar->SetPosition(written); });
 
-    QCOMPARE(form->scrRed->Position(), red);
+    QCOMPARE(form->redTrackBar->Position(), red);
     if (reports) {
         QCOMPARE(describe(shownBy(*form)), describe(canonical(red, kGreen, kBlue)));
         QCOMPARE(barSamples(*form), barSamplesFor(red, kGreen, kBlue));
@@ -546,7 +546,7 @@ void TestColourModel::decimalFieldTyping()
     QFETCH(KeyStrokes, typing);
     auto form = editedWindow(startRed);
 
-    strike(focusField(*form->edtRed), typing);
+    strike(focusField(*form->decimalRed), typing);
 
     expectEdited(*form, "edtRed");
 }
@@ -580,7 +580,7 @@ void TestColourModel::decimalFieldPaste()
     QFETCH(QString, pasted);
     auto form = editedWindow(startRed);
 
-    pasteOver(*form->edtRed, pasted);
+    pasteOver(*form->decimalRed, pasted);
 
     expectEdited(*form, "edtRed");
 }
@@ -613,7 +613,7 @@ void TestColourModel::hexFieldTyping()
     QFETCH(KeyStrokes, typing);
     auto form = editedWindow(startRed);
 
-    strike(focusField(*form->edtRGBRed), typing);
+    strike(focusField(*form->hexRed), typing);
 
     expectEdited(*form, "edtRGBRed");
 }
@@ -639,7 +639,7 @@ void TestColourModel::hexFieldPaste()
     QFETCH(QString, pasted);
     auto form = editedWindow(startRed);
 
-    pasteOver(*form->edtRGBRed, pasted);
+    pasteOver(*form->hexRed, pasted);
 
     expectEdited(*form, "edtRGBRed");
 }
@@ -731,7 +731,7 @@ void TestColourModel::freeFieldsTakeAnything()
     QCOMPARE(edit->text(), QString());
     QCOMPARE(describe(shownBy(*form)), describe(with(before, field, QString())));
 
-    Application->Dispatch([&] { form->scrRed->SetPosition(201); });
+    Application->Dispatch([&] { form->redTrackBar->SetPosition(201); });
     QCOMPARE(describe(shownBy(*form)), describe(canonical(201, kGreen, kBlue)));
     QCOMPARE(boxTexts(), QStringList());
 }

@@ -20,9 +20,9 @@ QString rgbText(TColor colour)
 
 void setColour(TFormTintomat& form, int red, int green, int blue)
 {
-    form.scrRed->SetPosition(red);
-    form.scrGreen->SetPosition(green);
-    form.scrBlue->SetPosition(blue);
+    form.redTrackBar->SetPosition(red);
+    form.greenTrackBar->SetPosition(green);
+    form.blueTrackBar->SetPosition(blue);
 }
 
 TPaintBox* bar(const TFormTintomat& form, const QString& name)
@@ -125,7 +125,7 @@ void TestGradientBars::barColumns()
 
     auto form = TintomatTestSupport::newWindow(false);
     setColour(*form, red, green, blue);
-    form->PaintGradientBars(0);
+    form->paintGradientBars(0);
 
     QCOMPARE(rgbText(::bar(*form, bar)->Canvas().Pixel(column, 0)), rgbText(expected));
 }
@@ -145,7 +145,7 @@ void TestGradientBars::everyRowEqualsRowZero()
     setColour(*form, 10, 20, 30);
     TPaintBox& box = *::bar(*form, bar);
     fillWithSentinel(box);
-    form->PaintGradientBars(0);
+    form->paintGradientBars(0);
 
     QCOMPARE(box.Height(), 5);
     for (int y = 1; y < box.Height(); ++y)
@@ -178,7 +178,7 @@ void TestGradientBars::barDoesNotDependOnItsOwnChannel()
         before << row;
     }
 
-    TTrackBar* bars[] = {form->scrRed, form->scrGreen, form->scrBlue};
+    TTrackBar* bars[] = {form->redTrackBar, form->greenTrackBar, form->blueTrackBar};
     bars[moved]->SetPosition(200);
 
     for (int i = 0; i < 3; ++i) {
@@ -216,7 +216,7 @@ void TestGradientBars::selectorRule()
     for (const QString& name : kBars)
         fillWithSentinel(*bar(*form, name));
 
-    form->PaintGradientBars(selector);
+    form->paintGradientBars(selector);
 
     for (const QString& name : kBars) {
         TPaintBox& box = *bar(*form, name);
@@ -260,20 +260,20 @@ void TestGradientBars::drawingOutsidePaintReachesTheScreenBeforeTheHandlerReturn
     auto form = TintomatTestSupport::newWindow();
     QVERIFY(QTest::qWaitForWindowExposed(LayerProbe::widget(*form)));
     QCoreApplication::processEvents();
-    QCOMPARE(QColor(LayerProbe::onScreen(*form->pbhGreen).pixel(0, 0)), QColor(0, 0, 0));
+    QCOMPARE(QColor(LayerProbe::onScreen(*form->greenGradient).pixel(0, 0)), QColor(0, 0, 0));
 
-    Application->Dispatch([&] { form->scrRed->SetPosition(100); });
+    Application->Dispatch([&] { form->redTrackBar->SetPosition(100); });
 
     // Read at once: no event loop has run since the handler.
-    for (TPaintBox* box : {form->pbhGreen, form->pbhBlue}) {
+    for (TPaintBox* box : {form->greenGradient, form->blueGradient}) {
         const QImage shown = LayerProbe::onScreen(*box);
         QVERIFY(!shown.isNull());
         for (int y = 0; y < box->Height(); ++y) {
             QCOMPARE(QColor(shown.pixel(0, y)), QColor(100, 0, 0));
-            QCOMPARE(QColor(shown.pixel(127, y)), box == form->pbhGreen ? QColor(100, 254, 0) : QColor(100, 0, 254));
+            QCOMPARE(QColor(shown.pixel(127, y)), box == form->greenGradient ? QColor(100, 254, 0) : QColor(100, 0, 254));
         }
     }
-    QCOMPARE(QColor(LayerProbe::onScreen(*form->pbhRed).pixel(127, 0)), QColor(254, 0, 0));
+    QCOMPARE(QColor(LayerProbe::onScreen(*form->redGradient).pixel(127, 0)), QColor(254, 0, 0));
 }
 
 // Where the bars reach the screen straight, without a repaint, they must look
@@ -291,15 +291,15 @@ void TestGradientBars::drawingOutsidePaintLooksAsTheWindowPaintsIt()
         return window->screen()->grabWindow(window->winId(), at.x(), at.y(), box.Width() + 2, box.Height() + 2).toImage();
     };
 
-    Application->Dispatch([&] { form->scrRed->SetPosition(100); });
+    Application->Dispatch([&] { form->redTrackBar->SetPosition(100); });
     QList<QImage> atOnce;
-    for (TPaintBox* box : {form->pbhRed, form->pbhGreen, form->pbhBlue})
+    for (TPaintBox* box : {form->redGradient, form->greenGradient, form->blueGradient})
         atOnce << shownAround(*box);
     // The window paints what the change left to paint.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
-    for (TPaintBox* box : {form->pbhRed, form->pbhGreen, form->pbhBlue})
+    for (TPaintBox* box : {form->redGradient, form->greenGradient, form->blueGradient})
         QVERIFY2(shownAround(*box) == atOnce.takeFirst(), box->Name.c_str());
 }
 

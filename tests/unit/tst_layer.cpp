@@ -819,19 +819,19 @@ void TestLayer::conversionErrorTypedIntoAFieldReachesTheBox()
 {
     auto form = TintomatTestSupport::newWindow();
     QVERIFY(QTest::qWaitForWindowExposed(LayerProbe::widget(*form)));
-    form->edtRed->SetFocus();
-    form->edtRed->SetSelection(1, 0);
+    form->decimalRed->SetFocus();
+    form->decimalRed->SetSelection(1, 0);
 
-    QTest::keyClick(LayerProbe::widget(*form->edtRed), '.');
+    QTest::keyClick(LayerProbe::widget(*form->decimalRed), '.');
 
     QCOMPARE(shownTexts(), QStringList{"'0.' ist kein gültiger Integerwert."});
     QCOMPARE(text(TintomatTestSupport::boxes().front().caption), QString::fromLatin1(kTitle));
-    QCOMPARE(text(form->edtRed->Text()), QStringLiteral("0."));
+    QCOMPARE(text(form->decimalRed->Text()), QStringLiteral("0."));
 
     // The program goes on and the window reacts as before.
-    form->edtRed->SetText("7");
-    QCOMPARE(form->scrRed->Position(), 7);
-    QCOMPARE(text(form->edtRGBRed->Text()), QStringLiteral("07"));
+    form->decimalRed->SetText("7");
+    QCOMPARE(form->redTrackBar->Position(), 7);
+    QCOMPARE(text(form->hexRed->Text()), QStringLiteral("07"));
     QCOMPARE(int(TintomatTestSupport::boxes().size()), 1);
 }
 

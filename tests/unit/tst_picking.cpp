@@ -34,15 +34,15 @@ QString rgbText(QRgb rgb) { return rgbText(RGB(qRed(rgb), qGreen(rgb), qBlue(rgb
 // The colour as the three decimal fields hold it.
 TColor fieldColour(const TFormTintomat& form)
 {
-    return RGB(std::stoi(form.edtRed->Text()), std::stoi(form.edtGreen->Text()), std::stoi(form.edtBlue->Text()));
+    return RGB(std::stoi(form.decimalRed->Text()), std::stoi(form.decimalGreen->Text()), std::stoi(form.decimalBlue->Text()));
 }
 
 void setColour(TFormTintomat& form, TColor colour)
 {
     Application->Dispatch([&] {
-        form.edtRed->SetText(std::to_string(GetRValue(colour)));
-        form.edtGreen->SetText(std::to_string(GetGValue(colour)));
-        form.edtBlue->SetText(std::to_string(GetBValue(colour)));
+        form.decimalRed->SetText(std::to_string(GetRValue(colour)));
+        form.decimalGreen->SetText(std::to_string(GetGValue(colour)));
+        form.decimalBlue->SetText(std::to_string(GetBValue(colour)));
     });
 }
 
@@ -140,10 +140,10 @@ class ChangeRecorder {
 public:
     explicit ChangeRecorder(TFormTintomat& form)
     {
-        for (TEdit* edit : {form.edtRed, form.edtGreen, form.edtBlue, form.edtRGBRed, form.edtRGBGreen,
-                            form.edtRGBBlue, form.edtHTMLColor, form.edtTColor})
+        for (TEdit* edit : {form.decimalRed, form.decimalGreen, form.decimalBlue, form.hexRed, form.hexGreen,
+                            form.hexBlue, form.htmlField, form.tcolorField})
             wrap(edit->OnChange);
-        for (TTrackBar* bar : {form.scrRed, form.scrGreen, form.scrBlue})
+        for (TTrackBar* bar : {form.redTrackBar, form.greenTrackBar, form.blueTrackBar})
             wrap(bar->OnChange);
     }
 
@@ -208,9 +208,9 @@ void TestPicking::paletteCells()
     QFETCH(int, y);
     QFETCH(TColor, expected);
     const auto form = TintomatTestSupport::newWindow();
-    QCOMPARE(form->Image1->Picture().Width(), 360);
-    QCOMPARE(form->Image1->Picture().Height(), 60);
-    QCOMPARE(rgbText(form->Image1->Canvas().Pixel(x, y)), rgbText(expected));
+    QCOMPARE(form->webPalette->Picture().Width(), 360);
+    QCOMPARE(form->webPalette->Picture().Height(), 60);
+    QCOMPARE(rgbText(form->webPalette->Canvas().Pixel(x, y)), rgbText(expected));
 }
 
 void TestPicking::boundsTest_data()
@@ -281,7 +281,7 @@ void TestPicking::pickedColour()
 
     click(imageNamed(*form, image), Qt::LeftButton, at);
 
-    QCOMPARE(QString::fromStdString(form->edtHTMLColor->Text()), html);
+    QCOMPARE(QString::fromStdString(form->htmlField->Text()), html);
     QVERIFY(TintomatTestSupport::boxTexts().empty());
 }
 
@@ -300,20 +300,20 @@ void TestPicking::mouseDownFlag()
     QFETCH(Qt::MouseButton, button);
     const auto form = TintomatTestSupport::newWindow();
     setColour(*form, kStartColour);
-    TImage& spectrum = *form->ImagePic1;
+    TImage& spectrum = *form->spectrum;
     const TColor dragged = spectrum.Canvas().Pixel(50, 60);
     Mouse mouse;
 
     mouse.press(spectrum, button, QPoint(0, 0));
-    QVERIFY(form->MouseDownFlag());
+    QVERIFY(form->pictureButtonHeld());
     QCOMPARE(rgbText(fieldColour(*form)), rgbText(kStartColour));
 
     mouse.moveTo(globalPoint(spectrum, QPoint(50, 60)));
-    QVERIFY(form->MouseDownFlag());
+    QVERIFY(form->pictureButtonHeld());
     QCOMPARE(rgbText(fieldColour(*form)), rgbText(dragged));
 
     mouse.release(button, globalPoint(spectrum, QPoint(50, 60)));
-    QVERIFY(!form->MouseDownFlag());
+    QVERIFY(!form->pictureButtonHeld());
 
     Mouse::hover(globalPoint(spectrum, QPoint(100, 100)));
     QCOMPARE(rgbText(fieldColour(*form)), rgbText(dragged));
@@ -335,7 +335,7 @@ void TestPicking::dragAcrossPictures()
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, capturesPointer);
     const auto form = TintomatTestSupport::newWindow();
-    TImage& spectrum = *form->ImagePic1;
+    TImage& spectrum = *form->spectrum;
     Mouse mouse;
 
     mouse.press(spectrum, button, QPoint(10, 10));
@@ -345,17 +345,17 @@ void TestPicking::dragAcrossPictures()
     mouse.moveTo(globalPoint(spectrum, QPoint(-5, 10)));
     QCOMPARE(rgbText(fieldColour(*form)), rgbText(pressed));
 
-    mouse.moveTo(globalPoint(*form->Image2, QPoint(150, 100)));
+    mouse.moveTo(globalPoint(*form->colourWheel, QPoint(150, 100)));
     QCOMPARE(rgbText(fieldColour(*form)), rgbText(capturesPointer ? pressed : RGB(255, 130, 130)));
 
     mouse.moveTo(globalPoint(spectrum, QPoint(20, 20)));
     const TColor back = spectrum.Canvas().Pixel(20, 20);
     QCOMPARE(rgbText(fieldColour(*form)), rgbText(back));
 
-    mouse.release(button, globalPoint(*form->pnlPreview, QPoint(50, 20)));
-    QCOMPARE(form->MouseDownFlag(), !capturesPointer);
+    mouse.release(button, globalPoint(*form->preview, QPoint(50, 20)));
+    QCOMPARE(form->pictureButtonHeld(), !capturesPointer);
 
-    Mouse::hover(globalPoint(*form->Image1, QPoint(355, 25)));
+    Mouse::hover(globalPoint(*form->webPalette, QPoint(355, 25)));
     QCOMPARE(rgbText(fieldColour(*form)), rgbText(capturesPointer ? back : RGB(102, 255, 255)));
 }
 
@@ -382,23 +382,23 @@ void TestPicking::pickOfCurrentColourChangesNothing()
 {
     QFETCH(PickAgain, again);
     const auto form = TintomatTestSupport::newWindow();
-    click(*form->Image1, Qt::LeftButton, QPoint(355, 25));
-    QCOMPARE(QString::fromStdString(form->edtHTMLColor->Text()), "#66FFFF");
+    click(*form->webPalette, Qt::LeftButton, QPoint(355, 25));
+    QCOMPARE(QString::fromStdString(form->htmlField->Text()), "#66FFFF");
     ChangeRecorder recorder(*form);
 
-    again(*form->Image1);
+    again(*form->webPalette);
 
     QCOMPARE(recorder.reports, 0);
-    QCOMPARE(QString::fromStdString(form->edtHTMLColor->Text()), "#66FFFF");
+    QCOMPARE(QString::fromStdString(form->htmlField->Text()), "#66FFFF");
     // The recorder does see a pick that changes the colour.
-    click(*form->Image1, Qt::LeftButton, QPoint(5, 5));
+    click(*form->webPalette, Qt::LeftButton, QPoint(5, 5));
     QVERIFY(recorder.reports > 0);
 }
 
 void TestPicking::blankMagnifierTurnsWhite()
 {
     const auto form = TintomatTestSupport::newWindow();
-    TImage& magnifier = *form->Image3;
+    TImage& magnifier = *form->magnifier;
     QVERIFY(!magnifier.HasPicture());
     QVERIFY2(renderedPixel(magnifier, QPoint(40, 40)) != qRgb(255, 255, 255),
              "before its first pick the magnifier shows the panel behind it");
@@ -454,14 +454,14 @@ void TestPicking::wheelShowsWindowFaceAroundTheDisc()
     const auto form = TintomatTestSupport::newWindow();
     QWidget* window = widgetOfControl(*form);
     const QImage shown = window->grab().toImage();
-    const QPoint wheel = widgetOfControl(*form->Image2)->pos();
+    const QPoint wheel = widgetOfControl(*form->colourWheel)->pos();
     const QRgb face = window->palette().color(QPalette::Window).rgb();
     QVERIFY(face != qRgb(192, 192, 192));
 
     QCOMPARE(rgbText(shown.pixel(wheel + QPoint(0, 200))), rgbText(face));
     QCOMPARE(rgbText(shown.pixel(wheel + QPoint(201, 0))), rgbText(face));
     QCOMPARE(rgbText(shown.pixel(wheel + QPoint(150, 100))), rgbText(RGB(255, 130, 130)));
-    QCOMPARE(rgbText(form->Image2->Canvas().Pixel(0, 200)), rgbText(kColourWheelBackground));
+    QCOMPARE(rgbText(form->colourWheel->Canvas().Pixel(0, 200)), rgbText(kColourWheelBackground));
 }
 
 QTEST_MAIN(TestPicking)

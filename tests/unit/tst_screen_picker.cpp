@@ -83,7 +83,7 @@ QString rgbText(TColor colour)
 
 QString fieldsOf(const TFormTintomat& form)
 {
-    return QString::fromStdString(form.edtRed->Text() + " " + form.edtGreen->Text() + " " + form.edtBlue->Text());
+    return QString::fromStdString(form.decimalRed->Text() + " " + form.decimalGreen->Text() + " " + form.decimalBlue->Text());
 }
 
 QString decimalTexts(TColor colour)
@@ -103,7 +103,7 @@ bool onAnyMonitor(const Monitors& monitors, int x, int y)
 // empty text.
 QString firstMagnifierDifference(TFormTintomat& form, const std::function<TColor(int x, int y)>& expected)
 {
-    TCanvas& canvas = form.Image3->Canvas();
+    TCanvas& canvas = form.magnifier->Canvas();
     for (int y = 0; y < kMagnifierSize; ++y)
         for (int x = 0; x < kMagnifierSize; ++x)
             if (canvas.Pixel(x, y) != expected(x, y))
@@ -116,18 +116,18 @@ QString firstMagnifierDifference(TFormTintomat& form, const std::function<TColor
 
 void pressPicker(TFormTintomat& form)
 {
-    Application->Dispatch([&] { form.SpeedButton1MouseDown(form.SpeedButton1, TMouseButton::mbLeft, ssLeft, 5, 5); });
+    Application->Dispatch([&] { form.pickerButtonMouseDown(form.pickerButton, TMouseButton::mbLeft, ssLeft, 5, 5); });
 }
 
 void releasePicker(TFormTintomat& form)
 {
-    Application->Dispatch([&] { form.SpeedButton1MouseUp(form.SpeedButton1, TMouseButton::mbLeft, 0, 5, 5); });
+    Application->Dispatch([&] { form.pickerButtonMouseUp(form.pickerButton, TMouseButton::mbLeft, 0, 5, 5); });
 }
 
 // One tick as the timer delivers it: through the handler boundary.
 void tick(TFormTintomat& form)
 {
-    Application->Dispatch([&] { form.TimerScreenPickerTimer(form.TimerScreenPicker); });
+    Application->Dispatch([&] { form.pickerTimerTick(form.pickerTimer); });
 }
 
 } // namespace
@@ -233,12 +233,12 @@ private slots:
         tick(*form);
 
         QCOMPARE(fieldsOf(*form), decimalTexts(colour));
-        QCOMPARE(QString::fromStdString(form->edtHTMLColor->Text()), html);
+        QCOMPARE(QString::fromStdString(form->htmlField->Text()), html);
         const QString difference = firstMagnifierDifference(
             *form, [&](int x, int y) { return x == kCrosshair || y == kCrosshair ? clBlack : colour; });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // The crosshair leaves the sampled block's top-left pixel alone.
-        QCOMPARE(rgbText(form->Image3->Canvas().Pixel(40, 40)), rgbText(colour));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(40, 40)), rgbText(colour));
     }
 
     void sampleEqualToTheFieldsChangesOnlyTheMagnifier()
@@ -248,7 +248,7 @@ private slots:
         tick(*form);
         QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
         int changes = 0;
-        for (TEdit* field : {form->edtRed, form->edtGreen, form->edtBlue}) {
+        for (TEdit* field : {form->decimalRed, form->decimalGreen, form->decimalBlue}) {
             field->OnChange = [&changes, original = field->OnChange](TObject* sender) {
                 ++changes;
                 original(sender);
@@ -262,19 +262,19 @@ private slots:
 
         QCOMPARE(changes, 0);
         QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
-        QCOMPARE(rgbText(form->Image3->Canvas().Pixel(79, 0)), rgbText(kCornflower));
-        QCOMPARE(rgbText(form->Image3->Canvas().Pixel(40, 40)), rgbText(kOrange));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(79, 0)), rgbText(kCornflower));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(40, 40)), rgbText(kOrange));
     }
 
     void pressStartsAndReleaseEndsPicking()
     {
         auto form = TintomatTestSupport::newWindow();
-        QVERIFY(!form->TimerScreenPicker->Enabled());
-        QCOMPARE(form->TimerScreenPicker->Interval(), 55);
+        QVERIFY(!form->pickerTimer->Enabled());
+        QCOMPARE(form->pickerTimer->Interval(), 55);
 
         pressPicker(*form);
 
-        QVERIFY(form->TimerScreenPicker->Enabled());
+        QVERIFY(form->pickerTimer->Enabled());
         QCOMPARE(screen->starts, 1);
         QCOMPARE(Screen->Cursor(), 1);
         const QCursor* shown = QGuiApplication::overrideCursor();
@@ -291,13 +291,13 @@ private slots:
         // Released before the first interval is over, no tick has run.
         releasePicker(*form);
 
-        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QVERIFY(!form->pickerTimer->Enabled());
         QCOMPARE(Screen->Cursor(), crDefault);
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(screen->stops, 1);
         QVERIFY(screen->reads.empty());
         QCOMPARE(fieldsOf(*form), QString("0 0 0"));
-        QVERIFY(!form->Image3->HasPicture());
+        QVERIFY(!form->magnifier->HasPicture());
         QVERIFY(TintomatTestSupport::boxTexts().empty());
     }
 
@@ -312,7 +312,7 @@ private slots:
 
         QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{"Leinwand/Bild erlaubt kein Zeichnen."});
         QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
-        QVERIFY(form->TimerScreenPicker->Enabled());
+        QVERIFY(form->pickerTimer->Enabled());
         QCOMPARE(Screen->Cursor(), 1);
         releasePicker(*form);
     }
@@ -329,9 +329,9 @@ private slots:
         QCOMPARE(screen->hotSpotQueries, 0);
         QVERIFY(screen->reads.empty());
         QCOMPARE(fieldsOf(*form), QString("0 0 0"));
-        QVERIFY(!form->Image3->HasPicture());
+        QVERIFY(!form->magnifier->HasPicture());
         QVERIFY(TintomatTestSupport::boxTexts().empty());
-        QVERIFY(form->TimerScreenPicker->Enabled());
+        QVERIFY(form->pickerTimer->Enabled());
 
         // The first frame has come: the next tick samples it.
         screen->state = ScreenCapture::Status::Ready;
@@ -349,7 +349,7 @@ private slots:
         tick(*form);
 
         QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{screen->failure});
-        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QVERIFY(!form->pickerTimer->Enabled());
         QVERIFY(screen->reads.empty());
         QCOMPARE(fieldsOf(*form), QString("0 0 0"));
 
@@ -361,7 +361,7 @@ private slots:
         screen->state = ScreenCapture::Status::Ready;
         pressPicker(*form);
         QCOMPARE(screen->starts, 2);
-        QVERIFY(form->TimerScreenPicker->Enabled());
+        QVERIFY(form->pickerTimer->Enabled());
         tick(*form);
         QCOMPARE(fieldsOf(*form), decimalTexts(kCornflower));
         QCOMPARE(TintomatTestSupport::boxTexts().size(), std::size_t{1});
@@ -423,7 +423,7 @@ private slots:
         pressPicker(*form);
 
         QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{"Nicht genügend Timer verfügbar."});
-        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QVERIFY(!form->pickerTimer->Enabled());
         QCOMPARE(Screen->Cursor(), crDefault);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
@@ -442,19 +442,19 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, pickingAfterReleaseOutside);
         auto form = TintomatTestSupport::newWindow();
-        QWidget* picker = widgetOfControl(*form->SpeedButton1);
+        QWidget* picker = widgetOfControl(*form->pickerButton);
         const QPoint outsideTheWindow = picker->mapFrom(picker->window(), QPoint(-200, -200));
 
         QTest::mousePress(picker, button);
-        QVERIFY(form->TimerScreenPicker->Enabled());
+        QVERIFY(form->pickerTimer->Enabled());
         // The display sends the release to the window that had the press.
         QTest::mouseRelease(picker, button, {}, outsideTheWindow);
 
-        QCOMPARE(form->TimerScreenPicker->Enabled(), pickingAfterReleaseOutside);
+        QCOMPARE(form->pickerTimer->Enabled(), pickingAfterReleaseOutside);
         QCOMPARE(Screen->Cursor(), pickingAfterReleaseOutside ? 1 : crDefault);
         // The next release over the picker button ends picking in any case.
         QTest::mouseRelease(picker, button);
-        QVERIFY(!form->TimerScreenPicker->Enabled());
+        QVERIFY(!form->pickerTimer->Enabled());
         QCOMPARE(Screen->Cursor(), crDefault);
     }
 };

@@ -25,15 +25,15 @@ QString rgbText(const QColor& colour) { return rgbText(RGB(colour.red(), colour.
 // The colour as the track bars hold it.
 TColor barColour(const TFormTintomat& form)
 {
-    return RGB(form.scrRed->Position(), form.scrGreen->Position(), form.scrBlue->Position());
+    return RGB(form.redTrackBar->Position(), form.greenTrackBar->Position(), form.blueTrackBar->Position());
 }
 
 void setColour(TFormTintomat& form, TColor colour)
 {
     Application->Dispatch([&] {
-        form.scrRed->SetPosition(GetRValue(colour));
-        form.scrGreen->SetPosition(GetGValue(colour));
-        form.scrBlue->SetPosition(GetBValue(colour));
+        form.redTrackBar->SetPosition(GetRValue(colour));
+        form.greenTrackBar->SetPosition(GetGValue(colour));
+        form.blueTrackBar->SetPosition(GetBValue(colour));
     });
 }
 
@@ -43,9 +43,9 @@ class ChangeReports {
 public:
     explicit ChangeReports(TFormTintomat& form)
     {
-        for (TTrackBar* bar : {form.scrRed, form.scrGreen, form.scrBlue})
+        for (TTrackBar* bar : {form.redTrackBar, form.greenTrackBar, form.blueTrackBar})
             count(bar->OnChange, bars_);
-        for (TEdit* field : {form.edtRed, form.edtGreen, form.edtBlue})
+        for (TEdit* field : {form.decimalRed, form.decimalGreen, form.decimalBlue})
             count(field->OnChange, fields_);
     }
 
@@ -75,7 +75,7 @@ void activate(const TFormTintomat& form)
 
 QToolButton* arrowOf(const TFormTintomat& form, Qt::ArrowType arrow)
 {
-    for (auto* button : widgetOfControl(*form.UpDownAllColor)->findChildren<QToolButton*>())
+    for (auto* button : widgetOfControl(*form.stepper)->findChildren<QToolButton*>())
         if (button->arrowType() == arrow)
             return button;
     qFatal("the stepper has no arrow of type %d", int(arrow));
@@ -154,7 +154,7 @@ TEdit& fieldNamed(const TFormTintomat& form, const QString& name)
 // Moves the focus with the Tab key, from edtRed on, until it is in `target`.
 void tabInto(const TFormTintomat& form, const TEdit& target)
 {
-    form.edtRed->SetFocus();
+    form.decimalRed->SetFocus();
     for (int presses = 0; presses < 20 && !target.Focused(); ++presses)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY2(target.Focused(), qPrintable(QString::fromStdString("Tab never reaches " + target.Name)));
@@ -206,7 +206,7 @@ private slots:
 
         QCOMPARE(rgbText(barColour(*form)), rgbText(expected));
         QCOMPARE(reports.bars(), channelsChanged);
-        QCOMPARE(form->UpDownAllColor->Position(), 1);
+        QCOMPARE(form->stepper->Position(), 1);
         QVERIFY(TintomatTestSupport::boxTexts().empty());
     }
 
@@ -235,14 +235,14 @@ private slots:
         auto form = TintomatTestSupport::newWindow();
         activate(*form);
         setColour(*form, start);
-        form->UpDownAllColor->SetFocus();
-        QVERIFY(form->UpDownAllColor->Focused());
+        form->stepper->SetFocus();
+        QVERIFY(form->stepper->Focused());
 
         for (int i = 0; i < kSteps; ++i)
             step(*form, input);
 
         QCOMPARE(rgbText(barColour(*form)), rgbText(expected));
-        QCOMPARE(form->UpDownAllColor->Position(), 1);
+        QCOMPARE(form->stepper->Position(), 1);
     }
 
     void heldArrowRepeatsUntilReleased()
@@ -252,7 +252,7 @@ private slots:
 
         QTest::mousePress(right, Qt::LeftButton);
         QCOMPARE(rgbText(barColour(*form)), rgbText(RGB(1, 1, 1)));
-        QTRY_VERIFY_WITH_TIMEOUT(form->scrRed->Position() >= 4, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(form->redTrackBar->Position() >= 4, 5000);
         QTest::mouseRelease(right, Qt::LeftButton);
         const TColor released = barColour(*form);
         QTest::qWait(200);
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(rgbText(barColour(*form)), rgbText(released));
         QCOMPARE(GetGValue(released), GetRValue(released));
         QCOMPARE(GetBValue(released), GetRValue(released));
-        QCOMPARE(form->UpDownAllColor->Position(), 1);
+        QCOMPARE(form->stepper->Position(), 1);
     }
 
     void arrowsShareTheStepperSideBySide()
@@ -288,15 +288,15 @@ private slots:
         setColour(*form, kStartColour);
 
         choice = RGB(1, 2, 3);
-        doubleClick(*form->pnlPreview);
+        doubleClick(*form->preview);
         QCOMPARE(rgbText(barColour(*form)), rgbText(RGB(1, 2, 3)));
 
         setColour(*form, RGB(200, 100, 50));
         chooseOk = false;
-        doubleClick(*form->pnlPreview);
+        doubleClick(*form->preview);
         QCOMPARE(rgbText(barColour(*form)), rgbText(RGB(200, 100, 50)));
 
-        doubleClick(*form->pnlPreview);
+        doubleClick(*form->preview);
 
         QCOMPARE(shown.size(), 3);
         QCOMPARE(rgbText(shown[0]), rgbText(clBlack));
@@ -314,7 +314,7 @@ private slots:
         });
         const ChangeReports reports(*form);
 
-        doubleClick(*form->pnlPreview);
+        doubleClick(*form->preview);
 
         QCOMPARE(reports.all(), 0);
         QCOMPARE(rgbText(barColour(*form)), rgbText(kStartColour));
@@ -346,16 +346,16 @@ private slots:
             addCustomColour(dialog, chosen);
             dialog.accept();
         });
-        doubleClick(*form->pnlPreview);
+        doubleClick(*form->preview);
 
         QCOMPARE(rgbText(firstShown), rgbText(clBlack));
         QCOMPARE(rgbText(customAtFirst), rgbText(clWhite));
         QVERIFY(appModal);
         QCOMPARE(placed, QPoint((monitorFree.width() - size.width()) / 2, (monitorFree.height() - size.height()) / 3));
         QCOMPARE(rgbText(barColour(*form)), rgbText(chosen));
-        QCOMPARE(rgbText(form->ColorDialog->Color), rgbText(chosen));
-        QCOMPARE(rgbText(form->ColorDialog->CustomColors[0]), rgbText(chosen));
-        const TColorDialog::CustomColorArray customAfterOk = form->ColorDialog->CustomColors;
+        QCOMPARE(rgbText(form->colourDialog->Color), rgbText(chosen));
+        QCOMPARE(rgbText(form->colourDialog->CustomColors[0]), rgbText(chosen));
+        const TColorDialog::CustomColorArray customAfterOk = form->colourDialog->CustomColors;
 
         setColour(*form, kStartColour);
         whenTheDialogOpens([&](QColorDialog& dialog) {
@@ -363,12 +363,12 @@ private slots:
             addCustomColour(dialog, cancelled);
             dialog.reject();
         });
-        doubleClick(*form->pnlPreview);
+        doubleClick(*form->preview);
 
         QCOMPARE(rgbText(secondShown), rgbText(chosen));
         QCOMPARE(rgbText(barColour(*form)), rgbText(kStartColour));
-        QCOMPARE(rgbText(form->ColorDialog->Color), rgbText(chosen));
-        QVERIFY(form->ColorDialog->CustomColors == customAfterOk);
+        QCOMPARE(rgbText(form->colourDialog->Color), rgbText(chosen));
+        QVERIFY(form->colourDialog->CustomColors == customAfterOk);
 
         TColorDialog::CustomColorArray customAtThird{};
         whenTheDialogOpens([&](QColorDialog& dialog) {
@@ -379,7 +379,7 @@ private slots:
             }
             dialog.reject();
         });
-        doubleClick(*form->pnlPreview);
+        doubleClick(*form->preview);
 
         QCOMPARE(rgbText(thirdShown), rgbText(chosen));
         QVERIFY(customAtThird == customAfterOk);
@@ -410,8 +410,8 @@ private slots:
         activate(*form);
         setColour(*form, kStartColour);
         TEdit& field = fieldNamed(*form, fieldName);
-        QWidget* button = widgetOfControl(&field == form->edtHTMLColor ? *form->SpeedButton_cpHTML
-                                                                       : *form->SpeedButton_cpTColor);
+        QWidget* button = widgetOfControl(&field == form->htmlField ? *form->copyHtmlButton
+                                                                    : *form->copyTColorButton);
         QGuiApplication::clipboard()->setText(kUntouched);
 
         switch (selection) {

@@ -6,6 +6,8 @@
 #include "TintomatTestSupport.h"
 #include "app/ApplicationTitle.h"
 #include "ui/LayoutScaling.h"
+#include "ui/MainWindowLayout.h"
+#include "ui/TabSequence.h"
 #include "platform/TScreen.h"
 
 #include <QLabel>
@@ -47,6 +49,28 @@ QString parentName(const TForm& form, const TControl& control)
     return control.Parent() ? text(control.Parent()->Name) : QStringLiteral("(none)");
 }
 
+Placement placementOf(const LayoutRow& row)
+{
+    if (!isControl(row.kind()))
+        return Placement::NoPlace;
+    if (row.kind() == ObjectKind::Label && row.settings.autoSize)
+        return row.settings.rightJustify ? Placement::RightLabel : Placement::LeftLabel;
+    return Placement::Placed;
+}
+
+// What an object shows of its row's text, or a null string for objects
+// without one.
+QString shownText(TComponent* object)
+{
+    if (auto* label = dynamic_cast<TLabel*>(object))
+        return text(label->Caption());
+    if (auto* edit = dynamic_cast<TEdit*>(object))
+        return text(edit->Text());
+    if (auto* group = dynamic_cast<TGroupBox*>(object))
+        return text(group->Caption());
+    return QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Placement)
@@ -58,12 +82,12 @@ private slots:
     void initTestCase();
 
     void standInFontMeasuresTheDesignHeight();
-    void objectsInCreationOrder_data();
-    void objectsInCreationOrder();
-    void textsFromTheTable_data();
-    void textsFromTheTable();
-    void editMaxLength_data();
-    void editMaxLength();
+    void builtAsTheTableSays();
+    void literalRows_data();
+    void literalRows();
+    void membersHoldTheirObjects();
+    void tableChecksCatchSlips_data();
+    void tableChecksCatchSlips();
     void labelFontColours_data();
     void labelFontColours();
     void componentSettings();
@@ -78,6 +102,7 @@ private slots:
 
     void stackingFollowsTheRule_data();
     void stackingFollowsTheRule();
+    void onlyTheseOverlap();
     void liesAboveWhereTheyOverlap_data();
     void liesAboveWhereTheyOverlap();
 
@@ -107,194 +132,161 @@ void TestWindowLayout::standInFontMeasuresTheDesignHeight()
     QCOMPARE(form->TextHeight("0"), 13);
 }
 
-void TestWindowLayout::objectsInCreationOrder_data()
+void TestWindowLayout::builtAsTheTableSays()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("parent"); // empty: the window itself
-    QTest::addColumn<Placement>("placement");
-    QTest::addColumn<int>("left");
-    QTest::addColumn<int>("top");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<int>("tag");
+    auto form = TintomatTestSupport::newWindow(false);
+    const auto rows = mainWindowLayout();
+    QCOMPARE(form->ComponentCount(), int(rows.size()));
+    for (int index = 0; index < int(rows.size()); ++index) {
+        const LayoutRow& row = rows[std::size_t(index)];
+        const QByteArray where = QByteArray::number(index + 1) + " " + row.name;
+        TComponent* object = form->Components(index);
+        QVERIFY2(text(object->Name) == QLatin1String(row.name), where);
+        QVERIFY2(object->Owner() == form.get(), where);
+        QVERIFY2(object->Tag == row.settings.tag, where);
+        if (!QString::fromUtf8(row.text).isEmpty())
+            QVERIFY2(shownText(object) == QString::fromUtf8(row.text), where);
+        if (auto* edit = dynamic_cast<TEdit*>(object))
+            QVERIFY2(edit->MaxLength() == row.settings.maxLength, where);
 
-    struct Row {
-        const char* name;
-        const char* className;
-        const char* parent;
-        Placement placement;
-        int left, top, width, height, tag;
-    };
-    using P = Placement;
-    // The window's objects, in creation order, as the layout promises them.
-    const Row rows[] = {
-        {"Label1", "TLabel", "", P::LeftLabel, 2, 2, 48, 13, 0},
-        {"Label2", "TLabel", "", P::LeftLabel, 10, 62, 17, 13, 0},
-        {"Label3", "TLabel", "", P::LeftLabel, 2, 86, 23, 13, 0},
-        {"Label4", "TLabel", "", P::LeftLabel, 4, 108, 21, 13, 0},
-        {"ImagePic1", "TImage", "", P::Placed, 202, 4, 222, 155, 0},
-        {"Image1", "TImage", "", P::Placed, 202, 206, 360, 60, 0},
-        {"Label11", "TLabel", "", P::LeftLabel, 202, 192, 56, 13, 0},
-        {"Image2", "TImage", "", P::Placed, 428, 4, 202, 201, 0},
-        {"pbhRed", "TPaintBox", "", P::Placed, 34, 72, 128, 5, 1},
-        {"pbhGreen", "TPaintBox", "", P::Placed, 34, 94, 128, 5, 2},
-        {"pbhBlue", "TPaintBox", "", P::Placed, 34, 116, 128, 5, 3},
-        {"pnlPreview", "TPanel", "", P::Placed, 4, 16, 191, 39, 0},
-        {"GroupBox1", "TGroupBox", "", P::Placed, 8, 228, 75, 87, 0},
-        {"Label6", "TLabel", "GroupBox1", P::RightLabel, 14, 20, 20, 13, 0},
-        {"Label7", "TLabel", "GroupBox1", P::RightLabel, 8, 42, 26, 13, 0},
-        {"Label8", "TLabel", "GroupBox1", P::RightLabel, 10, 64, 24, 13, 0},
-        {"edtRed", "TEdit", "GroupBox1", P::Placed, 36, 16, 33, 21, 0},
-        {"edtGreen", "TEdit", "GroupBox1", P::Placed, 36, 38, 33, 21, 0},
-        {"edtBlue", "TEdit", "GroupBox1", P::Placed, 36, 60, 33, 21, 0},
-        {"GroupBox2", "TGroupBox", "", P::Placed, 202, 272, 91, 43, 0},
-        {"SpeedButton_cpHTML", "TSpeedButton", "GroupBox2", P::Placed, 64, 16, 23, 22, 0},
-        {"edtHTMLColor", "TEdit", "GroupBox2", P::Placed, 6, 16, 55, 21, 0},
-        {"UpDownAllColor", "TUpDown", "", P::Placed, 168, 60, 27, 63, 0},
-        {"GroupBox3", "TGroupBox", "", P::Placed, 86, 228, 75, 87, 0},
-        {"Label5", "TLabel", "GroupBox3", P::RightLabel, 14, 20, 20, 13, 0},
-        {"Label9", "TLabel", "GroupBox3", P::RightLabel, 8, 42, 26, 13, 0},
-        {"Label10", "TLabel", "GroupBox3", P::RightLabel, 10, 64, 24, 13, 0},
-        {"edtRGBRed", "TEdit", "GroupBox3", P::Placed, 36, 16, 33, 21, 0},
-        {"edtRGBGreen", "TEdit", "GroupBox3", P::Placed, 36, 38, 33, 21, 0},
-        {"edtRGBBlue", "TEdit", "GroupBox3", P::Placed, 36, 60, 33, 21, 0},
-        {"GroupBox4", "TGroupBox", "", P::Placed, 294, 272, 91, 43, 0},
-        {"SpeedButton_cpTColor", "TSpeedButton", "GroupBox4", P::Placed, 64, 16, 23, 22, 0},
-        {"edtTColor", "TEdit", "GroupBox4", P::Placed, 6, 16, 57, 21, 0},
-        {"scrRed", "TTrackBar", "", P::Placed, 26, 58, 143, 13, 0},
-        {"scrGreen", "TTrackBar", "", P::Placed, 26, 80, 143, 13, 0},
-        {"scrBlue", "TTrackBar", "", P::Placed, 26, 102, 143, 13, 0},
-        {"GroupBox5", "TGroupBox", "", P::Placed, 8, 128, 185, 97, 0},
-        {"SpeedButton1", "TSpeedButton", "GroupBox5", P::Placed, 36, 32, 32, 32, 0},
-        {"Panel1", "TPanel", "GroupBox5", P::Placed, 98, 10, 81, 81, 0},
-        {"Image3", "TImage", "Panel1", P::Placed, 1, 1, 80, 80, 0},
-        {"ColorDialog", "TColorDialog", "", P::NoPlace, 0, 0, 0, 0, 0},
-        {"TimerScreenPicker", "TTimer", "", P::NoPlace, 0, 0, 0, 0, 0},
-        {"XPManifest1", "TXPManifest", "", P::NoPlace, 0, 0, 0, 0, 0},
-    };
-    static_assert(std::size(rows) == 43);
-    int index = 0;
-    for (const Row& row : rows) {
-        QTest::addRow("%d %s", index + 1, row.name)
-            << index << row.name << row.className << row.parent << row.placement << row.left << row.top
-            << row.width << row.height << row.tag;
-        ++index;
+        auto* control = dynamic_cast<TControl*>(object);
+        const Placement placement = placementOf(row);
+        QVERIFY2((placement == Placement::NoPlace) == !control, where);
+        if (!control)
+            continue;
+        QVERIFY2(parentName(*form, *control) == QLatin1String(row.parent ? row.parent : ""), where);
+        QVERIFY2(control->Visible() && control->Enabled(), where);
+        QVERIFY2(control->Top() == row.top && control->Height() == row.height, where);
+        QVERIFY2(control->Width() > 0, where);
+        if (placement == Placement::RightLabel)
+            QVERIFY2(control->Left() + control->Width() == row.left + row.width, where);
+        else
+            QVERIFY2(control->Left() == row.left, where);
+        if (placement == Placement::Placed)
+            QVERIFY2(control->Width() == row.width, where);
     }
 }
 
-void TestWindowLayout::objectsInCreationOrder()
+void TestWindowLayout::literalRows_data()
 {
-    QFETCH(int, index);
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place"); // a null rectangle: no place on screen
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("the first object is the preview's label")
+        << "Label1" << 0 << "TLabel" << "" << QRect(2, 2, 0, 13) << "Vorschau:";
+    QTest::newRow("the red hex field in its group")
+        << "edtRGBRed" << 27 << "TEdit" << "GroupBox3" << QRect(36, 16, 33, 21) << "0";
+    QTest::newRow("a label with an umlaut")
+        << "Label3" << 2 << "TLabel" << "" << QRect(2, 86, 0, 13) << "Grün";
+    QTest::newRow("the magnifier inside its frame inside the picker's group")
+        << "Image3" << 39 << "TImage" << "Panel1" << QRect(1, 1, 80, 80) << "";
+    QTest::newRow("the blue track bar") << "scrBlue" << 35 << "TTrackBar" << "" << QRect(26, 102, 143, 13) << "";
+    QTest::newRow("the picker's group") << "GroupBox5" << 36 << "TGroupBox" << "" << QRect(8, 128, 185, 97)
+                                        << "Farben Picker";
+    QTest::newRow("the manifest comes last") << "XPManifest1" << 42 << "TXPManifest" << "" << QRect() << "";
+}
+
+void TestWindowLayout::literalRows()
+{
     QFETCH(QString, name);
+    QFETCH(int, index);
     QFETCH(QString, className);
     QFETCH(QString, parent);
-    QFETCH(Placement, placement);
-    QFETCH(int, left);
-    QFETCH(int, top);
-    QFETCH(int, width);
-    QFETCH(int, height);
-    QFETCH(int, tag);
+    QFETCH(QRect, place);
+    QFETCH(QString, shown);
 
     auto form = TintomatTestSupport::newWindow(false);
     QCOMPARE(form->ComponentCount(), 43);
     TComponent* object = form->Components(index);
     QCOMPARE(text(object->Name), name);
     QCOMPARE(text(object->ClassName()), className);
-    QCOMPARE(object->Owner(), form.get());
-    QCOMPARE(object->Tag, tag);
-
+    if (!shown.isEmpty())
+        QCOMPARE(shownText(object), shown);
     auto* control = dynamic_cast<TControl*>(object);
-    if (placement == Placement::NoPlace) {
-        QVERIFY(!control);
+    QCOMPARE(bool(control), !place.isNull());
+    if (!control)
         return;
-    }
-    QVERIFY(control);
     QCOMPARE(parentName(*form, *control), parent);
-    QVERIFY(control->Visible());
-    QVERIFY(control->Enabled());
-    QCOMPARE(control->Top(), top);
-    switch (placement) {
-    case Placement::Placed:
-        QCOMPARE(control->Left(), left);
-        QCOMPARE(control->Width(), width);
-        QCOMPARE(control->Height(), height);
+    QCOMPARE(control->Left(), place.left());
+    QCOMPARE(control->Top(), place.top());
+    QCOMPARE(control->Height(), place.height());
+    if (place.width() > 0)
+        QCOMPARE(control->Width(), place.width());
+}
+
+void TestWindowLayout::membersHoldTheirObjects()
+{
+    // A few members beside their objects' own names: the table binds each
+    // member to the object of its row.
+    auto form = TintomatTestSupport::newWindow(false);
+    QCOMPARE(form->hexRed, find<TEdit>(*form, "edtRGBRed"));
+    QCOMPARE(form->magnifier, find<TImage>(*form, "Image3"));
+    QCOMPARE(form->pickerButton, find<TSpeedButton>(*form, "SpeedButton1"));
+    QCOMPARE(form->redTrackBar, find<TTrackBar>(*form, "scrRed"));
+    QCOMPARE(form->pickerTimer, find<TTimer>(*form, "TimerScreenPicker"));
+    QCOMPARE(form->manifest, find<TXPManifest>(*form, "XPManifest1"));
+}
+
+void TestWindowLayout::tableChecksCatchSlips_data()
+{
+    QTest::addColumn<int>("slip");
+
+    QTest::newRow("a sound table passes") << 0;
+    QTest::newRow("two rows of one name") << 1;
+    QTest::newRow("a parent named after its child") << 2;
+    QTest::newRow("a misspelt parent") << 3;
+    QTest::newRow("a label as a parent") << 4;
+    QTest::newRow("two rows in one member") << 5;
+    QTest::newRow("a key-press handler on a track bar") << 6;
+    QTest::newRow("an event without its handler") << 7;
+    QTest::newRow("one event wired twice") << 8;
+}
+
+void TestWindowLayout::tableChecksCatchSlips()
+{
+    QFETCH(int, slip);
+
+    // A small table of the window's own members, each slip made once.
+    using F = TFormTintomat;
+    LayoutRow rows[] = {
+        {"Group", member<&F::hexGroup>(), nullptr, 0, 0, 10, 10, "", {}, {}},
+        {"Field", member<&F::hexRed>(), "Group", 0, 0, 5, 5, "", {}, {{onChange(&F::hexFieldChange)}}},
+        {"Bar", member<&F::redTrackBar>(), nullptr, 0, 20, 10, 5, "", {}, {{onChange(&F::trackBarChange)}}},
+        {"Caption", member<&F::previewLabel>(), nullptr, 0, 30, 10, 5, "", {}, {}},
+    };
+    switch (slip) {
+    case 1:
+        rows[2].name = "Field";
         break;
-    case Placement::LeftLabel:
-        QCOMPARE(control->Left(), left);
-        QCOMPARE(control->Height(), height);
-        QVERIFY(control->Width() > 0);
+    case 2:
+        rows[1].parent = "Bar";
         break;
-    case Placement::RightLabel:
-        QCOMPARE(control->Left() + control->Width(), left + width);
-        QCOMPARE(left + width, 34);
-        QCOMPARE(control->Height(), height);
-        QVERIFY(control->Width() > 0);
+    case 3:
+        rows[1].parent = "Grup";
         break;
-    case Placement::NoPlace:
+    case 4:
+        rows[1].parent = "Caption";
+        break;
+    case 5:
+        rows[3].member = member<&F::hexGroup>();
+        break;
+    case 6:
+        rows[2].events[1] = onKeyPress(&F::hexFieldKeyPress);
+        break;
+    case 7:
+        rows[2].events[1].event = EventName::OnMouseUp;
+        break;
+    case 8:
+        rows[1].events[1] = onChange(&F::decimalFieldChange);
         break;
     }
-}
-
-void TestWindowLayout::textsFromTheTable_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expected");
-
-    const char* const rows[][2] = {
-        {"Label1", "Vorschau:"}, {"Label2", "Rot"},          {"Label3", "Grün"},       {"Label4", "Blau"},
-        {"Label11", "Webfarben:"}, {"GroupBox1", "RGB"},     {"Label6", "Rot:"},       {"Label7", "Grün:"},
-        {"Label8", "Blau:"},     {"edtRed", "0"},            {"edtGreen", "0"},        {"edtBlue", "0"},
-        {"GroupBox2", "HTML-Color"}, {"edtHTMLColor", "#000000"}, {"GroupBox3", "RGB Hex"}, {"Label5", "Rot:"},
-        {"Label9", "Grün:"},     {"Label10", "Blau:"},       {"edtRGBRed", "0"},       {"edtRGBGreen", "0"},
-        {"edtRGBBlue", "0"},     {"GroupBox4", "TColor"},    {"edtTColor", "0"},       {"GroupBox5", "Farben Picker"},
-    };
-    for (const auto& row : rows)
-        QTest::newRow(row[0]) << row[0] << QString::fromUtf8(row[1]);
-}
-
-void TestWindowLayout::textsFromTheTable()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, expected);
-
-    auto form = TintomatTestSupport::newWindow(false);
-    TComponent* object = find(*form, name);
-    QString shown;
-    if (auto* label = dynamic_cast<TLabel*>(object))
-        shown = text(label->Caption());
-    else if (auto* edit = dynamic_cast<TEdit*>(object))
-        shown = text(edit->Text());
-    else if (auto* group = dynamic_cast<TGroupBox*>(object))
-        shown = text(group->Caption());
-    else
-        QFAIL("the object has no text");
-    QCOMPARE(shown, expected);
-}
-
-void TestWindowLayout::editMaxLength_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("maxLength");
-
-    QTest::newRow("edtRed") << "edtRed" << 3;
-    QTest::newRow("edtGreen") << "edtGreen" << 3;
-    QTest::newRow("edtBlue") << "edtBlue" << 3;
-    QTest::newRow("edtHTMLColor") << "edtHTMLColor" << 7;
-    QTest::newRow("edtRGBRed") << "edtRGBRed" << 2;
-    QTest::newRow("edtRGBGreen") << "edtRGBGreen" << 2;
-    QTest::newRow("edtRGBBlue") << "edtRGBBlue" << 2;
-    QTest::newRow("edtTColor") << "edtTColor" << 8;
-}
-
-void TestWindowLayout::editMaxLength()
-{
-    QFETCH(QString, name);
-    QFETCH(int, maxLength);
-
-    auto form = TintomatTestSupport::newWindow(false);
-    QCOMPARE(find<TEdit>(*form, name)->MaxLength(), maxLength);
+    const bool sound = namesAreUnique(rows) && parentsComeFirst(rows) && membersAreDistinct(rows) &&
+                       eventsFitTheirObjects(rows) && eventsHaveHandlers(rows);
+    QCOMPARE(sound, slip == 0);
 }
 
 void TestWindowLayout::labelFontColours_data()
@@ -323,24 +315,24 @@ void TestWindowLayout::componentSettings()
 {
     auto form = TintomatTestSupport::newWindow(false);
 
-    for (TTrackBar* bar : {form->scrRed, form->scrGreen, form->scrBlue}) {
+    for (TTrackBar* bar : {form->redTrackBar, form->greenTrackBar, form->blueTrackBar}) {
         QCOMPARE(bar->Min(), 0);
         QCOMPARE(bar->Max(), 255);
         QCOMPARE(bar->Position(), 0);
     }
-    QCOMPARE(form->UpDownAllColor->Min(), 0);
-    QCOMPARE(form->UpDownAllColor->Max(), 2);
-    QCOMPARE(form->UpDownAllColor->Position(), 1);
-    QCOMPARE(form->UpDownAllColor->Orientation(), TUDOrientation::udHorizontal);
+    QCOMPARE(form->stepper->Min(), 0);
+    QCOMPARE(form->stepper->Max(), 2);
+    QCOMPARE(form->stepper->Position(), 1);
+    QCOMPARE(form->stepper->Orientation(), TUDOrientation::udHorizontal);
 
-    QCOMPARE(form->TimerScreenPicker->Interval(), 55);
-    QVERIFY(!form->TimerScreenPicker->Enabled());
-    QVERIFY(form->ColorDialog->FullOpen);
+    QCOMPARE(form->pickerTimer->Interval(), 55);
+    QVERIFY(!form->pickerTimer->Enabled());
+    QVERIFY(form->colourDialog->FullOpen);
 
-    QCOMPARE(form->pnlPreview->BevelOuter(), TBevelCut::bvRaised);
-    QVERIFY(!form->pnlPreview->ParentBackground());
-    QCOMPARE(form->Panel1->BevelOuter(), TBevelCut::bvLowered);
-    QVERIFY(form->Panel1->ParentBackground());
+    QCOMPARE(form->preview->BevelOuter(), TBevelCut::bvRaised);
+    QVERIFY(!form->preview->ParentBackground());
+    QCOMPARE(form->magnifierFrame->BevelOuter(), TBevelCut::bvLowered);
+    QVERIFY(form->magnifierFrame->ParentBackground());
 }
 
 void TestWindowLayout::windowSettings()
@@ -409,6 +401,11 @@ void TestWindowLayout::tabCycle()
     QFETCH(bool, backwards);
     QFETCH(QStringList, visited);
 
+    QStringList tableSequence;
+    for (const std::string& name : tabSequence(mainWindowLayout()))
+        tableSequence << text(name);
+    QCOMPARE(tableSequence, kTabSequence);
+
     auto form = TintomatTestSupport::newWindow();
     QVERIFY(QTest::qWaitForWindowActive(LayerProbe::widget(*form)));
     QCOMPARE(LayerProbe::focusedName(), QStringLiteral("edtRed"));
@@ -427,10 +424,10 @@ void TestWindowLayout::initialFocusAndSelection()
     QVERIFY(QTest::qWaitForWindowActive(LayerProbe::widget(*form)));
 
     QCOMPARE(LayerProbe::focusedName(), QStringLiteral("edtRed"));
-    QVERIFY(form->edtRed->Focused());
-    QCOMPARE(text(form->edtRed->SelText()), QStringLiteral("0"));
-    QCOMPARE(form->edtRed->SelStart(), 0);
-    QCOMPARE(form->edtRed->SelLength(), 1);
+    QVERIFY(form->decimalRed->Focused());
+    QCOMPARE(text(form->decimalRed->SelText()), QStringLiteral("0"));
+    QCOMPARE(form->decimalRed->SelStart(), 0);
+    QCOMPARE(form->decimalRed->SelLength(), 1);
 }
 
 void TestWindowLayout::previewStartsInButtonFace()
@@ -439,10 +436,10 @@ void TestWindowLayout::previewStartsInButtonFace()
     QVERIFY(QTest::qWaitForWindowExposed(LayerProbe::widget(*form)));
     QCoreApplication::processEvents();
 
-    QCOMPARE(form->pnlPreview->Color(), clBtnFace);
+    QCOMPARE(form->preview->Color(), clBtnFace);
     // Shown as the desktop's button face, not as the black the fields
     // describe.
-    const QImage shown = LayerProbe::onScreen(*form->pnlPreview);
+    const QImage shown = LayerProbe::onScreen(*form->preview);
     QVERIFY(!shown.isNull());
     const QColor buttonFace = QApplication::palette().color(QPalette::Window);
     QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), buttonFace);
@@ -488,6 +485,32 @@ void TestWindowLayout::stackingFollowsTheRule()
     QCOMPARE(bottomFirst.join(" "), expected.join(" "));
 }
 
+void TestWindowLayout::onlyTheseOverlap()
+{
+    // Siblings lie side by side, but for the track bars over the stepper and
+    // over the channel labels as their text sizes them, the pairs that
+    // liesAboveWhereTheyOverlap checks: an object placed over another shows
+    // up here.
+    auto form = TintomatTestSupport::newWindow(false);
+    QStringList overlapping;
+    std::vector<TControl*> controls;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(form->Components(i)))
+            controls.push_back(control);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const TControl& a = *controls[j];
+            const TControl& b = *controls[i];
+            const QRect first(a.Left(), a.Top(), a.Width(), a.Height());
+            const QRect second(b.Left(), b.Top(), b.Width(), b.Height());
+            if (a.Parent() == b.Parent() && first.intersects(second))
+                overlapping << text(a.Name) + " " + text(b.Name);
+        }
+    }
+    QCOMPARE(overlapping, QStringList({"Label2 scrRed", "UpDownAllColor scrRed", "Label3 scrGreen",
+                                       "UpDownAllColor scrGreen", "Label4 scrBlue", "UpDownAllColor scrBlue"}));
+}
+
 void TestWindowLayout::liesAboveWhereTheyOverlap_data()
 {
     QTest::addColumn<QString>("upper");
@@ -497,6 +520,8 @@ void TestWindowLayout::liesAboveWhereTheyOverlap_data()
     QTest::newRow("scrGreen above UpDownAllColor") << "scrGreen" << "UpDownAllColor";
     QTest::newRow("scrBlue above UpDownAllColor") << "scrBlue" << "UpDownAllColor";
     QTest::newRow("Label2 under scrRed") << "scrRed" << "Label2";
+    QTest::newRow("Label3 under scrGreen") << "scrGreen" << "Label3";
+    QTest::newRow("Label4 under scrBlue") << "scrBlue" << "Label4";
 }
 
 void TestWindowLayout::liesAboveWhereTheyOverlap()
