@@ -13,6 +13,13 @@
 
 set -euo pipefail
 
+# The runs do not depend on the machine's language settings, and the program
+# finds no session bus: without one Qt would have dbus-launch start a bus,
+# which writes into the home folder.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
+
 E2E_FAILURES=0
 E2E_SCREENSHOT_KEPT=
 E2E_XVFB_PID=
