@@ -1,8 +1,9 @@
 #include "MessageBox.h"
 
+#include "private/FocusAfterModal.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -38,16 +39,10 @@ void MessageBox(const String& caption, const String& text, TMessageBoxIcon icon)
         messageBoxHook()({caption, text, icon});
         return;
     }
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QPointer<QWidget> focused = QApplication::focusWidget();
+    const FocusAfterModal focus;
     QMessageBox box(qtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
-                    active);
+                    focus.activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-    if (active) {
-        active->activateWindow();
-        if (focused)
-            focused->setFocus(Qt::OtherFocusReason);
-    }
 }
 

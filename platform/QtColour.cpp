@@ -24,3 +24,17 @@ QImage withTransparentColour(const QImage& image, TColor transparent)
     }
     return result;
 }
+
+QImage withTransparentMask(const QImage& image, const std::vector<bool>& transparent)
+{
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(result.width()) + x;
+            if (at < transparent.size() && transparent[at])
+                line[x] = 0;
+        }
+    }
+    return result;
+}

@@ -1,11 +1,11 @@
 #include "TColorDialog.h"
 
 #include "TControl.h"
+#include "private/FocusAfterModal.h"
 #include "private/QtColour.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 
@@ -33,12 +33,10 @@ void keepSettingsOffDisk()
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, nowhere);
 }
 
-QColor qcolourOf(TColor colour) { return QColor::fromRgb(qrgbOf(colour)); }
-
 void putCustomColours(const TColorDialog::CustomColorArray& colours)
 {
     for (int i = 0; i < TColorDialog::kCustomColorCount; ++i)
-        QColorDialog::setCustomColor(i, qcolourOf(colours[static_cast<std::size_t>(i)]));
+        QColorDialog::setCustomColor(i, qcolorOf(colours[static_cast<std::size_t>(i)]));
 }
 
 TColorDialog::CustomColorArray takeCustomColours()
@@ -70,11 +68,11 @@ QPoint placeOn(const QRect& monitor, const QSize& dialog)
 bool runQtDialog(TColorDialog& owner)
 {
     keepSettingsOffDisk();
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QPointer<QWidget> focused = QApplication::focusWidget();
+    const FocusAfterModal focus;
+    QWidget* active = focus.activeWindow();
     putCustomColours(owner.CustomColors);
 
-    QColorDialog dialog(qcolourOf(owner.Color), active);
+    QColorDialog dialog(qcolorOf(owner.Color), active);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.adjustSize();
@@ -83,12 +81,6 @@ bool runQtDialog(TColorDialog& owner)
     if (accepted) {
         owner.Color = tcolorOf(dialog.selectedColor().rgb());
         owner.CustomColors = takeCustomColours();
-    }
-
-    if (active) {
-        active->activateWindow();
-        if (focused)
-            focused->setFocus(Qt::OtherFocusReason);
     }
     return accepted;
 }

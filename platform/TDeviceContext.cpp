@@ -13,21 +13,9 @@ struct TDeviceContext::State {
 
 namespace {
 
-bool contains(const TRect& rect, int x, int y)
-{
-    return x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
-}
-
 bool onScreen(const std::vector<TRect>& monitors, int x, int y)
 {
-    return std::any_of(monitors.begin(), monitors.end(), [&](const TRect& monitor) { return contains(monitor, x, y); });
-}
-
-TRect intersection(const TRect& a, const TRect& b)
-{
-    const TRect common = Rect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-                              std::min(a.Bottom, b.Bottom));
-    return common.Width() > 0 && common.Height() > 0 ? common : TRect{};
+    return std::any_of(monitors.begin(), monitors.end(), [&](const TRect& monitor) { return monitor.Contains(x, y); });
 }
 
 TRect boundingRect(const std::vector<TRect>& monitors)
@@ -59,7 +47,7 @@ public:
         image.fill(qrgbOf(TDeviceContext::kOffScreenColour));
         const std::vector<TRect> monitors = state_->capture->monitors();
         const TRect wanted = Rect(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
-        const TRect available = intersection(wanted, boundingRect(monitors));
+        const TRect available = wanted.Intersected(boundingRect(monitors));
         if (available.Width() == 0)
             return image;
         std::vector<TColor> pixels;

@@ -59,13 +59,7 @@ int TForm::TextHeight(const String& text) const
 
 void TForm::SetIcon(const TBitmap& picture, const std::vector<bool>& transparentMask)
 {
-    QImage image = qimageOf(picture).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const std::size_t index = static_cast<std::size_t>(y * image.width() + x);
-            if (index < transparentMask.size() && transparentMask[index])
-                image.setPixel(x, y, qRgba(0, 0, 0, 0));
-        }
+    const QImage image = withTransparentMask(qimageOf(picture), transparentMask);
     native().widget->setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 

@@ -14,62 +14,69 @@
 
 #include <utility>
 
+namespace {
+
+// Where the box's drawing stands between its pixels and the screen.
+enum class PaintBoxState {
+    // The window shows the pixels, or brings them at its next paint event,
+    // which runs OnPaint.
+    Shown,
+    // Drawn outside a paint event since the last flush, which shows it.
+    Drawn,
+    // The last flush put the pixels straight onto the window; the next
+    // paint event only brings the window's own copy up to date.
+    Presented,
+    // A paint event runs OnPaint; its drawing shows with the paint event.
+    Painting,
+    // The last flush repaints the box through Qt, without OnPaint.
+    Repainting,
+};
+
+} // namespace
+
 // The box's pixels as they stand on the screen, always the size of the box.
 // The image is the surface's alone and never copied, so its rows stay where
 // they are until the box changes size.
 class PaintBoxSurface : public CanvasSurface {
 public:
-    explicit PaintBoxSurface(PendingPaint::Widget* box) : box_(box)
-    {
-        // Qt keeps a widget's geometry in one place for the widget's life.
-        sizeFollowed_ = &box->geometry();
-    }
+    explicit PaintBoxSurface(PendingPaint::Widget* box) : box_(box) { sizeFollowed_ = box; }
 
     QImage* pixels() override
     {
-        if (image_.size() != sizeFollowed_->size())
+        if (image_.size() != box_->size())
             resizeToBox();
         return &image_;
     }
 
+    PaintBoxState state() const { return state_; }
+
+    void enter(PaintBoxState state)
+    {
+        state_ = state;
+        // Drawing while painting shows with the paint event; drawing after
+        // the first since the last flush shows with the same flush.
+        changesMuted_ = state == PaintBoxState::Painting || state == PaintBoxState::Drawn;
+    }
+
     // The first drawing outside a paint event since the last flush asks the
-    // boundary for the next flush; the ones after it have nothing to add.
+    // boundary for the next flush.
     void changed() override
     {
-        waitingForFlush_ = true;
-        muteChanges();
-        drawnOutsidePaint();
-    }
-
-    // Drawing inside a paint event shows with the paint event.
-    void setPainting(bool painting)
-    {
-        painting_ = painting;
-        muteChanges();
-    }
-
-    void flushed()
-    {
-        waitingForFlush_ = false;
-        muteChanges();
+        enter(PaintBoxState::Drawn);
+        PendingPaint::add(box_);
     }
 
 private:
-    void muteChanges() { changesMuted_ = painting_ || waitingForFlush_; }
-
     void resizeToBox()
     {
-        image_ = QImage(sizeFollowed_->size(), QImage::Format_RGB32);
+        image_ = QImage(box_->size(), QImage::Format_RGB32);
         image_.fill(qcolorOf(clBtnFace));
         forgetRows();
     }
 
-    void drawnOutsidePaint();
-
     PendingPaint::Widget* box_;
     QImage image_;
-    bool painting_ = false;
-    bool waitingForFlush_ = false;
+    PaintBoxState state_ = PaintBoxState::Shown;
 };
 
 namespace {
@@ -80,30 +87,23 @@ public:
 
     PaintBoxSurface* surface = nullptr;
 
-    // What the screen shows is no longer what was drawn.
-    void drawnOutsidePaint()
-    {
-        onlyCatchingUp_ = false;
-        PendingPaint::add(this);
-    }
-
     // The drawing goes straight onto the window, as through a window
     // device context; the window's own copy of its pixels catches up at
     // the box's next paint. Where the window cannot be drawn on directly,
     // the box is repainted at once instead.
     void flushToScreen() override
     {
-        surface->flushed();
+        surface->enter(PaintBoxState::Shown);
         if (!isVisible())
             return;
         if (CurrentDirectPresenter().present(*this, *surface->pixels())) {
-            onlyCatchingUp_ = true;
+            surface->enter(PaintBoxState::Presented);
             update();
             return;
         }
-        const bool wasFlushing = std::exchange(flushing_, true);
+        surface->enter(PaintBoxState::Repainting);
         repaint();
-        flushing_ = wasFlushing;
+        surface->enter(PaintBoxState::Shown);
     }
 
 protected:
@@ -113,30 +113,42 @@ protected:
         // Every paint event runs OnPaint, as on the classic desktop, except
         // the ones that only bring to the window what a flush has already
         // shown.
-        if (!flushing_ && !std::exchange(onlyCatchingUp_, false)) {
+        switch (const PaintBoxState before = surface->state()) {
+        case PaintBoxState::Repainting:
+            break;
+        case PaintBoxState::Presented:
+            surface->enter(PaintBoxState::Shown);
+            break;
+        case PaintBoxState::Shown:
+        case PaintBoxState::Drawn:
+        case PaintBoxState::Painting: {
             auto* box = static_cast<TPaintBox*>(controlForWidget(this));
-            surface->setPainting(true);
+            surface->enter(PaintBoxState::Painting);
             Application->Dispatch([box] { box->Paint(); });
-            surface->setPainting(false);
+            // Drawing from before the paint event still waits for its flush.
+            surface->enter(before);
+            break;
+        }
         }
         QPainter painter(this);
         painter.drawImage(0, 0, *surface->pixels());
     }
 
     // A box that changes size or comes back from hiding is painted afresh.
-    void resizeEvent(QResizeEvent*) override { onlyCatchingUp_ = false; }
-    void hideEvent(QHideEvent*) override { onlyCatchingUp_ = false; }
+    void resizeEvent(QResizeEvent*) override { paintAfresh(); }
+    void hideEvent(QHideEvent*) override { paintAfresh(); }
 
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 
 private:
-    bool flushing_ = false;
-    bool onlyCatchingUp_ = false;
+    void paintAfresh()
+    {
+        if (surface->state() == PaintBoxState::Presented)
+            surface->enter(PaintBoxState::Shown);
+    }
 };
 
 } // namespace
-
-void PaintBoxSurface::drawnOutsidePaint() { static_cast<NativePaintBox*>(box_)->drawnOutsidePaint(); }
 
 TPaintBox::TPaintBox(TComponent* owner) : TControl(owner, makeNative(new NativePaintBox))
 {

@@ -50,14 +50,7 @@ void TScreen::SetCursorImage(TCursor index, const TBitmap& picture, const std::v
     if (picture.Empty()) {
         cursorImages().erase(index);
     } else {
-        QImage image = qimageOf(picture).convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const auto at = static_cast<std::size_t>(y * image.width() + x);
-                if (at < transparentMask.size() && transparentMask[at])
-                    image.setPixel(x, y, qRgba(0, 0, 0, 0));
-            }
-        }
+        const QImage image = withTransparentMask(qimageOf(picture), transparentMask);
         cursorImages().insert_or_assign(index, QCursor(QPixmap::fromImage(image), hotSpot.X, hotSpot.Y));
     }
     if (index == cursor_ && cursor_ != crDefault)

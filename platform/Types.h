@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,15 @@ struct TRect {
     int Bottom = 0;
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
+    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    // The part both rectangles cover; the empty rectangle TRect{} when they
+    // do not overlap.
+    TRect Intersected(const TRect& other) const
+    {
+        const TRect common{std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
+                           std::min(Bottom, other.Bottom)};
+        return common.Width() > 0 && common.Height() > 0 ? common : TRect{};
+    }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QWidget>
 
 #include <optional>
 
@@ -52,11 +53,11 @@ public:
     }
 
 protected:
-    // A surface whose image is its own and always of the size of something
-    // else, such as a widget, names that size here; its rows are then made
-    // once for each size instead of once for each drawing operation, and a
-    // pixel write costs little more than the write.
-    const QRect* sizeFollowed_ = nullptr;
+    // A surface whose image is its own and always of the size of a widget
+    // names the widget here; its rows are then made once for each size
+    // instead of once for each drawing operation, and a pixel write costs
+    // little more than the write.
+    const QWidget* sizeFollowed_ = nullptr;
 
     // Called when such a surface makes a new image, whose rows lie elsewhere.
     void forgetRows() { rows_ = {}; }

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <vector>
+
 class TBitmap;
 
 // A layer colour as Qt's, resolving the desktop palette's named colours.
@@ -25,3 +27,7 @@ QImage& qimageOf(TBitmap& bitmap);
 // A copy of the image in which every pixel of the given colour is fully
 // transparent.
 QImage withTransparentColour(const QImage& image, TColor transparent);
+
+// A copy of the image in which every pixel the mask marks (row-major, true
+// = transparent) is fully transparent; pixels beyond the mask stay.
+QImage withTransparentMask(const QImage& image, const std::vector<bool>& transparent);

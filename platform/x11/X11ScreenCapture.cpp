@@ -95,12 +95,6 @@ bool hasMonitorList(xcb_connection_t* connection)
     return version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 5));
 }
 
-TRect clippedTo(const TRect& rect, const TRect& bounds)
-{
-    return Rect(std::max(rect.Left, bounds.Left), std::max(rect.Top, bounds.Top), std::min(rect.Right, bounds.Right),
-                std::min(rect.Bottom, bounds.Bottom));
-}
-
 } // namespace
 
 struct X11ScreenCapture::Display {
@@ -188,7 +182,7 @@ void X11ScreenCapture::collectMonitors()
         for (auto it = xcb_randr_get_monitors_monitors_iterator(listed.get()); it.rem > 0;
              xcb_randr_monitor_info_next(&it)) {
             const xcb_randr_monitor_info_t& info = *it.data;
-            const TRect monitor = clippedTo(Rect(info.x, info.y, info.x + info.width, info.y + info.height), root);
+            const TRect monitor = Rect(info.x, info.y, info.x + info.width, info.y + info.height).Intersected(root);
             if (monitor.Width() > 0 && monitor.Height() > 0)
                 monitors_.push_back(monitor);
         }

@@ -8,6 +8,8 @@
 // Needs an X display whose desktop has vertical stripes 8 pixels wide in two
 // colours; tests/soak/run_soak.sh starts one and runs this.
 
+#include "platform/x11/XcbConnection.h"
+#include "platform/x11/XcbReply.h"
 #include "tests/unit/TintomatTestSupport.h"
 
 #include <QCoreApplication>
@@ -86,24 +88,9 @@ long residentKiB()
     return -1;
 }
 
-xcb_connection_t* qtConnection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-Owned<Reply> owned(Reply* reply)
-{
-    return Owned<Reply>(reply, &std::free);
-}
-
 QString atomName(xcb_connection_t* connection, xcb_atom_t atom)
 {
-    const auto reply = owned(xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
+    const auto reply = xcbOwned(xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
     if (!reply)
         return QString::number(atom);
     return QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
@@ -114,10 +101,10 @@ QString atomName(xcb_connection_t* connection, xcb_atom_t atom)
 XResources xResourcesOfClientOwning(xcb_window_t window)
 {
     XResources counts;
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = qtXcbConnection();
     if (!connection)
         return counts;
-    const auto clients = owned(xcb_res_query_clients_reply(connection, xcb_res_query_clients(connection), nullptr));
+    const auto clients = xcbOwned(xcb_res_query_clients_reply(connection, xcb_res_query_clients(connection), nullptr));
     if (!clients)
         return counts;
     const xcb_res_client_t* client = xcb_res_query_clients_clients(clients.get());
@@ -125,7 +112,7 @@ XResources xResourcesOfClientOwning(xcb_window_t window)
     for (int i = 0; i < clientCount; ++i, ++client) {
         if ((window & ~client->resource_mask) != client->resource_base)
             continue;
-        const auto resources = owned(xcb_res_query_client_resources_reply(
+        const auto resources = xcbOwned(xcb_res_query_client_resources_reply(
             connection, xcb_res_query_client_resources(connection, client->resource_base), nullptr));
         if (!resources)
             return counts;

@@ -151,6 +151,9 @@ private slots:
     void trackBarUserMouse_data();
     void trackBarUserMouse();
 
+    void rectangleIntersection_data();
+    void rectangleIntersection();
+
     void canvasKeepsExactPixels_data();
     void canvasKeepsExactPixels();
     void canvasReadOutsideGivesInvalid_data();
@@ -425,6 +428,35 @@ void TestLayer::trackBarUserMouse()
     QCOMPARE(log, afterPress);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
     QCOMPARE(log, afterRelease);
+}
+
+// ---------------------------------------------------------------- TRect
+
+void TestLayer::rectangleIntersection_data()
+{
+    QTest::addColumn<TRect>("a");
+    QTest::addColumn<TRect>("b");
+    QTest::addColumn<TRect>("common");
+    QTest::newRow("overlapping corners") << Rect(0, 0, 10, 10) << Rect(5, 6, 20, 20) << Rect(5, 6, 10, 10);
+    QTest::newRow("one inside the other") << Rect(0, 0, 100, 50) << Rect(10, 10, 20, 20) << Rect(10, 10, 20, 20);
+    QTest::newRow("negative coordinates") << Rect(-30, -30, 5, 5) << Rect(-10, -40, 0, 0) << Rect(-10, -30, 0, 0);
+    // Right and bottom are exclusive: rectangles that only touch share nothing.
+    QTest::newRow("side by side") << Rect(0, 0, 10, 10) << Rect(10, 0, 20, 10) << TRect{};
+    QTest::newRow("one above the other") << Rect(0, 0, 10, 10) << Rect(0, 10, 10, 20) << TRect{};
+    QTest::newRow("apart in x only") << Rect(0, 0, 10, 10) << Rect(30, 5, 40, 8) << TRect{};
+}
+
+void TestLayer::rectangleIntersection()
+{
+    QFETCH(TRect, a);
+    QFETCH(TRect, b);
+    QFETCH(TRect, common);
+    QVERIFY(a.Intersected(b) == common);
+    QVERIFY(b.Intersected(a) == common);
+    // A point lies in the intersection exactly when it lies in both.
+    for (int y = -45; y < 55; y += 5)
+        for (int x = -35; x < 105; x += 5)
+            QCOMPARE(common.Contains(x, y), a.Contains(x, y) && b.Contains(x, y));
 }
 
 // ---------------------------------------------------------------- TCanvas

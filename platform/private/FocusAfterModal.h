@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+// Notes the active window and its focused widget before a modal window of
+// the program opens, and gives both back when it has closed, so the user
+// types on where they were. Either may go away meanwhile.
+class FocusAfterModal {
+public:
+    FocusAfterModal() : active_(QApplication::activeWindow()), focused_(QApplication::focusWidget()) {}
+
+    ~FocusAfterModal()
+    {
+        if (!active_)
+            return;
+        active_->activateWindow();
+        if (focused_)
+            focused_->setFocus(Qt::OtherFocusReason);
+    }
+
+    FocusAfterModal(const FocusAfterModal&) = delete;
+    FocusAfterModal& operator=(const FocusAfterModal&) = delete;
+
+    // The window that was active, the modal window's owner.
+    QWidget* activeWindow() const { return active_; }
+
+private:
+    QPointer<QWidget> active_;
+    QPointer<QWidget> focused_;
+};
