@@ -4,6 +4,7 @@
 #include "TScreen.h"
 #include "private/NativeControl.h"
 #include "private/QtColour.h"
+#include "private/WindowSystem.h"
 
 #include <QFontMetrics>
 #include <QIcon>
@@ -33,7 +34,7 @@ void TForm::SetCaption(const String& caption)
 
 String TForm::Caption() const { return native().widget->windowTitle().toStdString(); }
 
-void TForm::SetClientSize(int width, int height) { native().widget->setFixedSize(width, height); }
+void TForm::SetClientSize(int width, int height) { WindowSystem::FixWindowSize(*native().widget, width, height); }
 
 void TForm::SetFont(const std::vector<String>& families, int pixelHeight)
 {
@@ -79,10 +80,9 @@ TPoint TForm::DesktopCentre(TRect desktop, int outerWidth, int outerHeight)
 void TForm::Show()
 {
     QWidget* window = native().widget;
-    const QSize outer = window->frameGeometry().size();
-    const TPoint at = DesktopCentre(Screen->DesktopRect(), outer.width(), outer.height());
-    window->move(at.X, at.Y);
-    window->show();
+    WindowSystem::ShowPlaced(*window, [](int outerWidth, int outerHeight) {
+        return DesktopCentre(Screen->DesktopRect(), outerWidth, outerHeight);
+    });
     window->activateWindow();
     if (activeControl_) {
         QWidget* focus = activeControl_->native().widget;

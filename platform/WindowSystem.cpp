@@ -5,9 +5,11 @@
 
 #ifdef TINTOMAT_WITH_X11
 #include "x11/X11Backends.h"
+#include "x11/X11WindowPlacement.h"
 #endif
 
 #include <QByteArray>
+#include <QWidget>
 #include <QtGlobal>
 
 void WindowSystem::ChooseQtPlatform()
@@ -31,4 +33,29 @@ void WindowSystem::PickBackends()
     }
 #endif
     SetDirectPresenter(nullptr);
+}
+
+void WindowSystem::FixWindowSize(QWidget& window, int width, int height)
+{
+#ifdef TINTOMAT_WITH_X11
+    if (x11::RunsOnX11()) {
+        x11::FixWindowSize(window, width, height);
+        return;
+    }
+#endif
+    window.setFixedSize(width, height);
+}
+
+void WindowSystem::ShowPlaced(QWidget& window, const std::function<TPoint(int, int)>& placement)
+{
+#ifdef TINTOMAT_WITH_X11
+    if (x11::RunsOnX11()) {
+        x11::ShowPlaced(window, placement);
+        return;
+    }
+#endif
+    const QSize outer = window.frameGeometry().size();
+    const TPoint at = placement(outer.width(), outer.height());
+    window.move(at.X, at.Y);
+    window.show();
 }

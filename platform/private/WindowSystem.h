@@ -1,5 +1,11 @@
 #pragma once
 
+#include "platform/Types.h"
+
+#include <functional>
+
+class QWidget;
+
 // The application object's choices for the window system the program runs
 // on: the Qt platform, and the backends that read the screen and present
 // drawing directly.
@@ -12,5 +18,14 @@ void ChooseQtPlatform();
 // Once the Qt application is made: the screen capture and the direct
 // presenter that suit the platform Qt runs on.
 void PickBackends();
+
+// Gives a top-level window a size that the user cannot change by its edges;
+// where the window manager allows, the user may still maximise it.
+void FixWindowSize(QWidget& window, int width, int height);
+
+// Shows a top-level window for the first time with its outer frame, the
+// window manager's decoration included, where placement says for the
+// frame's outer width and height.
+void ShowPlaced(QWidget& window, const std::function<TPoint(int, int)>& placement);
 
 } // namespace WindowSystem

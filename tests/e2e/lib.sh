@@ -23,6 +23,7 @@ export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
 E2E_FAILURES=0
 E2E_SCREENSHOT_KEPT=
 E2E_XVFB_PID=
+E2E_WM_PID=
 E2E_APP_PID=
 E2E_APP_JOB=
 E2E_WINDOW=
@@ -61,6 +62,7 @@ _e2e_on_exit() {
     if [[ -n $E2E_APP_JOB ]]; then
         wait "$E2E_APP_JOB" 2>/dev/null || true
     fi
+    _e2e_stop_wm
     if [[ -n $E2E_XVFB_PID ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true
@@ -125,6 +127,32 @@ e2e_start_xvfb() {
     e2e_fail "no free X display from :90 to :199 (last Xvfb said: $(cat "$E2E_TMP/xvfb.log"))"
 }
 
+# e2e_start_wm: starts openbox on the display, with its stock settings and
+# folders of its own, and returns once it manages windows. From then on the
+# window manager gives the focus, as on a desktop: e2e_start_app leaves it
+# to it.
+e2e_start_wm() {
+    local tries
+    mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/cache" "$E2E_TMP/wm/data"
+    XDG_CONFIG_HOME="$E2E_TMP/wm/config" XDG_CACHE_HOME="$E2E_TMP/wm/cache" XDG_DATA_HOME="$E2E_TMP/wm/data" \
+        openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+    E2E_WM_PID=$!
+    for ((tries = 0; tries < 500; tries++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$E2E_WM_PID" 2>/dev/null || break
+        sleep 0.02
+    done
+    e2e_fail "openbox did not start (it said: $(cat "$E2E_TMP/wm.log"))"
+}
+
+_e2e_stop_wm() {
+    if [[ -n $E2E_WM_PID ]]; then
+        kill "$E2E_WM_PID" 2>/dev/null || true
+        wait "$E2E_WM_PID" 2>/dev/null || true
+    fi
+    E2E_WM_PID=
+}
+
 # e2e_start_app [ARGS...]
 # Starts $TINTOMAT_BIN and returns once its window "Tintomat" is mapped,
 # focused and painted. Sets E2E_WINDOW, E2E_APP_PID and E2E_MAP_NS (the time
@@ -148,7 +176,7 @@ e2e_start_app() {
         sleep 0.01
     done
     read -r E2E_WINDOW E2E_APP_PID E2E_MAP_NS <"$E2E_TMP/app.map"
-    e2e_focus
+    [[ -n $E2E_WM_PID ]] || e2e_focus
     _e2e_tool x11-wait-painted "$E2E_WINDOW" 10000 || e2e_fail "the window was never painted"
 }
 
@@ -251,6 +279,7 @@ e2e_stop_xvfb() {
         wait "$E2E_APP_JOB" 2>/dev/null || true
     fi
     E2E_APP_PID='' E2E_APP_JOB='' E2E_WINDOW=''
+    _e2e_stop_wm
     if [[ -n $E2E_XVFB_PID ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
         wait "$E2E_XVFB_PID" 2>/dev/null || true

@@ -100,6 +100,23 @@ static int isWanted(Display *dpy, Window win, const char *name)
     return named && ownedByChild(dpy, win);
 }
 
+/* The window itself, or under a window manager the client window that its
+ * frame holds, a level or two down. */
+static Window wantedIn(Display *dpy, Window win, const char *name, int depth)
+{
+    if (isWanted(dpy, win, name))
+        return win;
+    Window rootRet, parent, *children = NULL, found = None;
+    unsigned count = 0;
+    if (depth == 0 || !XQueryTree(dpy, win, &rootRet, &parent, &children, &count))
+        return None;
+    for (unsigned i = 0; i < count && found == None; ++i)
+        found = wantedIn(dpy, children[i], name, depth - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 /* Existing windows are watched for title changes, and checked after the
  * watch is in place so that a change in between is not lost. */
 static Window scanExisting(Display *dpy, const char *name)
@@ -110,8 +127,7 @@ static Window scanExisting(Display *dpy, const char *name)
         return None;
     for (unsigned i = 0; i < count && found == None; ++i) {
         XSelectInput(dpy, children[i], PropertyChangeMask);
-        if (isWanted(dpy, children[i], name))
-            found = children[i];
+        found = wantedIn(dpy, children[i], name, 2);
     }
     if (children)
         XFree(children);
@@ -126,7 +142,7 @@ static Window handleEvent(Display *dpy, const XEvent *ev, const char *name)
             XSelectInput(dpy, ev->xcreatewindow.window, PropertyChangeMask);
         return None;
     case MapNotify:
-        return isWanted(dpy, ev->xmap.window, name) ? ev->xmap.window : None;
+        return wantedIn(dpy, ev->xmap.window, name, 2);
     case PropertyNotify:
         if (ev->xproperty.atom != XA_WM_NAME && ev->xproperty.atom != netWmName)
             return None;
