@@ -5,6 +5,7 @@
 
 #ifdef TINTOMAT_WITH_X11
 #include "x11/X11Backends.h"
+#include "x11/X11FixedEdges.h"
 #include "x11/X11WindowPlacement.h"
 #endif
 

@@ -105,17 +105,3 @@ void x11::ShowPlaced(QWidget& window, const FramePlacement& placement)
             new FirstFrameWatch(window, id, x11::frameExtentsAtom(connection), placement));
     window.show();
 }
-
-void x11::FixWindowSize(QWidget& window, int width, int height)
-{
-    // Window managers keep a window at its base size plus whole steps of its
-    // resize increment, so with a step no window can take a drag of an edge,
-    // or a resize from the keyboard, leaves it as it is; maximised, a window
-    // is fitted to the screen whatever its steps. X sizes end at 32767.
-    constexpr int kLargest = 32767;
-    window.setMinimumSize(width, height);
-    window.setBaseSize(width, height);
-    window.setSizeIncrement(kLargest, kLargest);
-    window.setMaximumSize(kLargest, kLargest);
-    window.resize(width, height);
-}

@@ -16,8 +16,4 @@ using FramePlacement = std::function<TPoint(int outerWidth, int outerHeight)>;
 // one that tells only after the map gets the window placed once more then.
 void ShowPlaced(QWidget& window, const FramePlacement& placement);
 
-// Gives a top-level window a size that its edges cannot change, while a
-// window manager may still maximise it.
-void FixWindowSize(QWidget& window, int width, int height);
-
 } // namespace x11

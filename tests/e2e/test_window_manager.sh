@@ -3,7 +3,9 @@
 # desktop: the outer frame centred on the screen, the focus in edtRed, a
 # window whose edges do not resize it but which maximises with every control
 # in its place, the error box and the colour dialog taking the focus and
-# giving it back.
+# giving it back. Then with no window manager to keep the window's size, as
+# under one that ignores the window's resize steps: a size change that no
+# maximising explains is undone, and the size is fixed from then on.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -138,3 +140,19 @@ expect_modal_round 'the colour dialog'
 e2e_expect_eq "$(client_pixel "${kPreview[@]}")" 4F0000 "cancelling the colour dialog leaves the colour"
 
 e2e_expect_eq "$(e2e_close_request)" 0 "exit code after the close request"
+e2e_stop_xvfb
+
+# A size change at once larger than the screen is undone before it is
+# painted; a smaller one once it has settled.
+for size in "4000 3000" "900 500"; do
+    e2e_start_xvfb ${kScreenWidth}x${kScreenHeight}x24
+    e2e_start_app
+    # shellcheck disable=SC2086 # the size is two words on purpose
+    xdotool windowsize "$E2E_WINDOW" $size
+    wait_until size_is "$kClientSize" || true
+    e2e_expect_eq "$(e2e_window_geometry | cut -d' ' -f3-)" "$kClientSize" "a resize to $size is undone"
+    e2e_expect_eq "$(xprop -id "$E2E_WINDOW" WM_NORMAL_HINTS | sed -n 's/.*maximum size: //p')" "639 by 320" \
+        "after the resize to $size the size is fixed"
+    e2e_expect_eq "$(e2e_close_request)" 0 "exit code after the resize to $size"
+    e2e_stop_xvfb
+done
