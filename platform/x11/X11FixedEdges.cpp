@@ -1,5 +1,6 @@
 #include "x11/X11FixedEdges.h"
 
+#include "x11/XcbAtom.h"
 #include "x11/XcbConnection.h"
 #include "x11/XcbReply.h"
 
@@ -8,8 +9,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-
-#include <cstring>
 
 namespace {
 
@@ -20,13 +19,6 @@ constexpr int kLargest = 32767;
 // set the window's state before or after it resizes the window.
 constexpr int kSettleMs = 150;
 
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
-{
-    const auto reply = xcbOwned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 struct Maximised {
     bool horizontally = false;
     bool vertically = false;
@@ -36,12 +28,12 @@ struct Maximised {
 // both.
 Maximised maximisedOf(xcb_connection_t* connection, xcb_window_t window)
 {
-    const xcb_atom_t horizontal = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    const xcb_atom_t vertical = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    const xcb_atom_t fullScreen = atomNamed(connection, "_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t horizontal = xcbAtomNamed(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const xcb_atom_t vertical = xcbAtomNamed(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t fullScreen = xcbAtomNamed(connection, "_NET_WM_STATE_FULLSCREEN");
     const auto reply = xcbOwned(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, window, atomNamed(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        xcb_get_property(connection, 0, window, xcbAtomNamed(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
         nullptr));
     Maximised maximised;
     if (!reply || reply->format != 32)

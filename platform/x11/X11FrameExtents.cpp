@@ -1,10 +1,10 @@
 #include "x11/X11FrameExtents.h"
 
+#include "x11/XcbAtom.h"
 #include "x11/XcbReply.h"
 
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -14,13 +14,6 @@ namespace {
 // this time is left to the placement after the map.
 constexpr auto kAnswerTimeout = std::chrono::milliseconds(250);
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
-{
-    const auto reply = xcbOwned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // The 32-bit values of a property of the given type; empty when it is not
 // there.
@@ -51,13 +44,13 @@ bool windowManagerRuns(xcb_connection_t* connection, xcb_window_t root, xcb_atom
 
 x11::FrameReporting x11::frameReportingOf(xcb_connection_t* connection, xcb_window_t root)
 {
-    if (!windowManagerRuns(connection, root, atomNamed(connection, "_NET_SUPPORTING_WM_CHECK")))
+    if (!windowManagerRuns(connection, root, xcbAtomNamed(connection, "_NET_SUPPORTING_WM_CHECK")))
         return {};
     const xcb_atom_t extents = frameExtentsAtom(connection);
-    const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t request = xcbAtomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
     FrameReporting reporting;
     for (xcb_atom_t supported :
-         values32<xcb_atom_t>(connection, root, atomNamed(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096)) {
+         values32<xcb_atom_t>(connection, root, xcbAtomNamed(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096)) {
         reporting.extents = reporting.extents || supported == extents;
         reporting.beforeMap = reporting.beforeMap || supported == request;
     }
@@ -65,7 +58,7 @@ x11::FrameReporting x11::frameReportingOf(xcb_connection_t* connection, xcb_wind
     return reporting;
 }
 
-xcb_atom_t x11::frameExtentsAtom(xcb_connection_t* connection) { return atomNamed(connection, "_NET_FRAME_EXTENTS"); }
+xcb_atom_t x11::frameExtentsAtom(xcb_connection_t* connection) { return xcbAtomNamed(connection, "_NET_FRAME_EXTENTS"); }
 
 std::optional<x11::FrameExtents> x11::frameExtentsOf(xcb_connection_t* connection, xcb_window_t window)
 {
@@ -83,7 +76,7 @@ std::optional<x11::FrameExtents> x11::askFrameExtentsBeforeMap(xcb_connection_t*
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = window;
-    request.type = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = xcbAtomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
