@@ -4,6 +4,10 @@
 #include "x11/X11Backends.h"
 #endif
 
+#ifdef TINTOMAT_WITH_PORTAL
+#include "wayland/PortalBackend.h"
+#endif
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -19,6 +23,9 @@ bool always() { return true; }
 const auto kBackends = std::to_array<ScreenCaptureBackend>({
 #ifdef TINTOMAT_WITH_X11
     {"x11", &x11::RunsOnX11, &x11::MakeScreenCapture},
+#endif
+#ifdef TINTOMAT_WITH_PORTAL
+    {"portal", &wayland::RunsOnWayland, &wayland::MakePortalScreenCapture},
 #endif
     {"null", &always, &MakeNullScreenCapture},
 });

@@ -1,0 +1,125 @@
+// The portal backend as the screen picker drives it, on a live Wayland
+// desktop: one press (start), then ticks every 55 ms that read the hot spot,
+// the sampled pixel and the 40 x 40 square, as a tick does. Prints, one per
+// line as "name value unit":
+//   grant_to_first_sample   from the desktop's grant to the first tick that
+//                           can sample, the press's wait after the chooser
+//   press_to_first_sample   the same for a later press, with the grant kept
+//   tick_cpu_median/_p99    the backend's share of a tick, in CPU time of
+//                           the GUI thread
+//   frame_age_median/_p99   how old the frame under the hot spot is when a
+//                           tick reads it, by the compositor's frame stamps
+// The desktop must be animating (a client that redraws every frame), or the
+// frames' age only shows how long the screen stood still.
+
+#include "platform/wayland/PortalScreenCast.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTickIntervalMs = 55;
+constexpr int kTicks = 400;
+
+double threadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[index];
+}
+
+// What one tick asks of the backend.
+bool sampleOnce(PortalScreenCast& capture)
+{
+    if (capture.status() != ScreenCapture::Status::Ready)
+        return false;
+    const TPoint spot = capture.hotSpot();
+    (void)capture.monitors();
+    std::vector<TColor> pixel;
+    std::vector<TColor> square;
+    capture.read(Rect(spot.X + 16, spot.Y + 16, spot.X + 17, spot.Y + 17), pixel);
+    capture.read(Rect(spot.X - 4, spot.Y - 4, spot.X + 36, spot.Y + 36), square);
+    return true;
+}
+
+void fail(const char* why, PortalScreenCast& capture)
+{
+    std::fprintf(stderr, "bench_portal_capture: %s %s\n", why, capture.failureText().c_str());
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    PortalScreenCast capture;
+    std::vector<double> tickCpu;
+    std::vector<double> frameAge;
+    Clock::time_point secondPress;
+    enum class Stage { FirstPress, Ticks, SecondPress } stage = Stage::FirstPress;
+
+    QTimer ticker;
+    ticker.setInterval(kTickIntervalMs);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (capture.status() == ScreenCapture::Status::Failed)
+            fail("the cast failed:", capture);
+        switch (stage) {
+        case Stage::FirstPress:
+            if (sampleOnce(capture)) {
+                std::printf("grant_to_first_sample %.1f ms\n", milliseconds(Clock::now() - *capture.grantTime()));
+                stage = Stage::Ticks;
+            }
+            break;
+        case Stage::Ticks: {
+            const double before = threadCpuMicroseconds();
+            sampleOnce(capture);
+            tickCpu.push_back(threadCpuMicroseconds() - before);
+            if (const auto made = capture.frameTimeAtHotSpot())
+                frameAge.push_back(milliseconds(Clock::now() - *made));
+            if (tickCpu.size() == kTicks) {
+                capture.stop();
+                secondPress = Clock::now();
+                capture.start();
+                stage = Stage::SecondPress;
+            }
+            break;
+        }
+        case Stage::SecondPress:
+            if (sampleOnce(capture)) {
+                std::printf("press_to_first_sample %.1f ms\n", milliseconds(Clock::now() - secondPress));
+                std::printf("tick_cpu_median %.1f us\ntick_cpu_p99 %.1f us\n", percentile(tickCpu, 0.5),
+                            percentile(tickCpu, 0.99));
+                std::printf("frame_age_median %.1f ms\nframe_age_p99 %.1f ms\n", percentile(frameAge, 0.5),
+                            percentile(frameAge, 0.99));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            }
+            break;
+        }
+    });
+    capture.start();
+    ticker.start();
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,344 @@
+#include "PipeWireStreams.h"
+
+#include "CursorMeta.h"
+
+#include <pipewire/pipewire.h>
+#include <spa/buffer/meta.h>
+#include <spa/param/video/format-utils.h>
+#include <spa/pod/builder.h>
+
+#include <cerrno>
+#include <ctime>
+#include <unistd.h>
+
+struct PipeWireStreams::Stream {
+    PipeWireStreams* owner = nullptr;
+    pw_stream* stream = nullptr;
+    spa_hook listener{};
+    MappedFrame::ByteOrder order = MappedFrame::ByteOrder::BGRx;
+    TPoint negotiatedSize;
+    bool streamed = false;
+    // The newest frame, kept from the compositor until a newer one comes.
+    pw_buffer* held = nullptr;
+    Snapshot snapshot;
+};
+
+namespace {
+
+// A cursor bitmap of up to this many pixels a side fits the metadata. mutter
+// sends one fixed size of 384 x 384 and leaves the metadata out altogether
+// when the range offered does not reach it.
+constexpr int kCursorMetaSide = 384;
+constexpr int kCursorMetaLargestSide = 1024;
+
+constexpr int cursorMetaSize(int side)
+{
+    return static_cast<int>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + side * side * 4;
+}
+
+void initialisePipeWire()
+{
+    static const bool initialised = [] {
+        pw_init(nullptr, nullptr);
+        return true;
+    }();
+    (void)initialised;
+}
+
+std::optional<MappedFrame::ByteOrder> byteOrderOf(spa_video_format format)
+{
+    switch (format) {
+    case SPA_VIDEO_FORMAT_BGRx:
+    case SPA_VIDEO_FORMAT_BGRA:
+        return MappedFrame::ByteOrder::BGRx;
+    case SPA_VIDEO_FORMAT_RGBx:
+    case SPA_VIDEO_FORMAT_RGBA:
+        return MappedFrame::ByteOrder::RGBx;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The raw video formats of four bytes a pixel, at any size and rate.
+const spa_pod* videoFormats(spa_pod_builder& builder)
+{
+    spa_rectangle defaultSize{1920, 1080};
+    spa_rectangle smallest{1, 1};
+    spa_rectangle largest{16384, 16384};
+    spa_fraction defaultRate{0, 1};
+    spa_fraction slowest{0, 1};
+    spa_fraction fastest{1000, 1};
+    return static_cast<const spa_pod*>(spa_pod_builder_add_object(
+        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
+        SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
+        SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRA,
+                               SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA),
+        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defaultSize, &smallest, &largest),
+        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defaultRate, &slowest, &fastest)));
+}
+
+std::chrono::steady_clock::time_point frameTimeOf(const spa_buffer& buffer)
+{
+    const auto* header =
+        static_cast<const spa_meta_header*>(spa_buffer_find_meta_data(&buffer, SPA_META_Header, sizeof(spa_meta_header)));
+    // mutter stamps frames with the monotonic clock, which steady_clock
+    // reads too; a stamp from any other clock would lie in the future.
+    const auto now = std::chrono::steady_clock::now();
+    if (header && header->pts > 0) {
+        const std::chrono::steady_clock::time_point stamped{std::chrono::nanoseconds(header->pts)};
+        if (stamped <= now)
+            return stamped;
+    }
+    return now;
+}
+
+bool hasPixels(const spa_buffer& buffer)
+{
+    if (buffer.n_datas < 1 || !buffer.datas[0].data || !buffer.datas[0].chunk)
+        return false;
+    const spa_chunk& chunk = *buffer.datas[0].chunk;
+    return chunk.size > 0 && (chunk.flags & SPA_CHUNK_FLAG_CORRUPTED) == 0;
+}
+
+} // namespace
+
+// The C callbacks of the streams and the core, on the loop thread.
+struct StreamEvents {
+    static void stateChanged(void* data, pw_stream_state, pw_stream_state state, const char*)
+    {
+        auto& stream = *static_cast<PipeWireStreams::Stream*>(data);
+        if (state == PW_STREAM_STATE_STREAMING)
+            stream.streamed = true;
+        if (state == PW_STREAM_STATE_ERROR || (state == PW_STREAM_STATE_UNCONNECTED && stream.streamed))
+            stream.owner->onGone(PipeWireStreams::Health::StreamGone);
+    }
+
+    static void paramChanged(void* data, uint32_t id, const spa_pod* param)
+    {
+        auto& stream = *static_cast<PipeWireStreams::Stream*>(data);
+        if (id != SPA_PARAM_Format || !param)
+            return;
+        spa_video_info_raw info{};
+        if (spa_format_video_raw_parse(param, &info) < 0)
+            return;
+        const std::optional<MappedFrame::ByteOrder> order = byteOrderOf(info.format);
+        if (!order) {
+            pw_stream_set_error(stream.stream, -EINVAL, "unsupported video format");
+            return;
+        }
+        stream.order = *order;
+        stream.negotiatedSize = {static_cast<int>(info.size.width), static_cast<int>(info.size.height)};
+
+        std::uint8_t storage[1024];
+        spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
+        const spa_pod* params[3];
+        // One buffer is held for reading, the compositor draws into others.
+        params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_buffers,
+            SPA_POD_CHOICE_RANGE_Int(4, 2, 16), SPA_PARAM_BUFFERS_dataType,
+            SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))));
+        params[1] = static_cast<const spa_pod*>(
+            spa_pod_builder_add_object(&builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
+                                       SPA_POD_Id(SPA_META_Header), SPA_PARAM_META_size,
+                                       SPA_POD_Int(sizeof(spa_meta_header))));
+        params[2] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
+            SPA_PARAM_META_size,
+            SPA_POD_CHOICE_RANGE_Int(cursorMetaSize(kCursorMetaSide), cursorMetaSize(1),
+                                     cursorMetaSize(kCursorMetaLargestSide))));
+        pw_stream_update_params(stream.stream, params, 3);
+    }
+
+    static void removeBuffer(void* data, pw_buffer* buffer)
+    {
+        auto& stream = *static_cast<PipeWireStreams::Stream*>(data);
+        const std::lock_guard lock(stream.owner->framesLock_);
+        if (stream.held == buffer) {
+            stream.held = nullptr;
+            stream.snapshot.frameSize = {};
+        }
+    }
+
+    static void process(void* data)
+    {
+        auto& stream = *static_cast<PipeWireStreams::Stream*>(data);
+        stream.owner->onProcess(stream);
+    }
+
+    static void coreError(void* data, uint32_t id, int, int, const char*)
+    {
+        if (id == PW_ID_CORE)
+            static_cast<PipeWireStreams*>(data)->onGone(PipeWireStreams::Health::PipeWireGone);
+    }
+};
+
+namespace {
+
+const pw_stream_events kStreamEvents = [] {
+    pw_stream_events events{};
+    events.version = PW_VERSION_STREAM_EVENTS;
+    events.state_changed = StreamEvents::stateChanged;
+    events.param_changed = StreamEvents::paramChanged;
+    events.remove_buffer = StreamEvents::removeBuffer;
+    events.process = StreamEvents::process;
+    return events;
+}();
+
+const pw_core_events kCoreEvents = [] {
+    pw_core_events events{};
+    events.version = PW_VERSION_CORE_EVENTS;
+    events.error = StreamEvents::coreError;
+    return events;
+}();
+
+} // namespace
+
+std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(int fd, const std::vector<std::uint32_t>& nodes)
+{
+    initialisePipeWire();
+    std::unique_ptr<PipeWireStreams> streams(new PipeWireStreams());
+    streams->loop_ = pw_thread_loop_new("tintomat-cast", nullptr);
+    if (!streams->loop_) {
+        close(fd);
+        return nullptr;
+    }
+    streams->context_ = pw_context_new(pw_thread_loop_get_loop(streams->loop_), nullptr, 0);
+    if (!streams->context_ || pw_thread_loop_start(streams->loop_) < 0) {
+        close(fd);
+        return nullptr;
+    }
+    pw_thread_loop_lock(streams->loop_);
+    streams->core_ = pw_context_connect_fd(streams->context_, fd, nullptr, 0);
+    if (!streams->core_) {
+        pw_thread_loop_unlock(streams->loop_);
+        return nullptr;
+    }
+    streams->coreListener_ = std::make_unique<spa_hook>();
+    pw_core_add_listener(streams->core_, streams->coreListener_.get(), &kCoreEvents, streams.get());
+    for (const std::uint32_t node : nodes) {
+        auto stream = std::make_unique<Stream>();
+        stream->owner = streams.get();
+        stream->stream = pw_stream_new(streams->core_, "Tintomat screen picker",
+                                       pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
+                                                         "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+        if (!stream->stream)
+            continue;
+        pw_stream_add_listener(stream->stream, &stream->listener, &kStreamEvents, stream.get());
+        std::uint8_t storage[1024];
+        spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
+        const spa_pod* params[] = {videoFormats(builder)};
+        pw_stream_connect(stream->stream, PW_DIRECTION_INPUT, node,
+                          static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params,
+                          1);
+        streams->streams_.push_back(std::move(stream));
+    }
+    pw_thread_loop_unlock(streams->loop_);
+    if (streams->streams_.empty())
+        return nullptr;
+    return streams;
+}
+
+PipeWireStreams::~PipeWireStreams()
+{
+    if (loop_) {
+        pw_thread_loop_lock(loop_);
+        for (const std::unique_ptr<Stream>& stream : streams_) {
+            {
+                const std::lock_guard lock(framesLock_);
+                stream->held = nullptr;
+            }
+            spa_hook_remove(&stream->listener);
+            pw_stream_destroy(stream->stream);
+        }
+        if (core_) {
+            spa_hook_remove(coreListener_.get());
+            pw_core_disconnect(core_);
+        }
+        pw_thread_loop_unlock(loop_);
+        pw_thread_loop_stop(loop_);
+    }
+    if (context_)
+        pw_context_destroy(context_);
+    if (loop_)
+        pw_thread_loop_destroy(loop_);
+}
+
+void PipeWireStreams::onProcess(Stream& stream)
+{
+    // Take every buffer waiting: the last one with pixels becomes the held
+    // frame, and every cursor position on the way counts.
+    pw_buffer* newest = nullptr;
+    std::optional<TPoint> cursor;
+    bool cursorSeen = false;
+    while (pw_buffer* buffer = pw_stream_dequeue_buffer(stream.stream)) {
+        const spa_buffer& data = *buffer->buffer;
+        if (spa_buffer_find_meta(&data, SPA_META_Cursor)) {
+            cursor = CursorPosition(data);
+            cursorSeen = true;
+        }
+        if (hasPixels(data)) {
+            if (newest)
+                pw_stream_queue_buffer(stream.stream, newest);
+            newest = buffer;
+        } else {
+            pw_stream_queue_buffer(stream.stream, buffer);
+        }
+    }
+    pw_buffer* released = nullptr;
+    {
+        const std::lock_guard lock(framesLock_);
+        if (newest) {
+            released = stream.held;
+            stream.held = newest;
+            stream.snapshot.frameSize = stream.negotiatedSize;
+            stream.snapshot.frameTime = frameTimeOf(*newest->buffer);
+        }
+        if (cursorSeen) {
+            stream.snapshot.cursor = cursor;
+            if (cursor)
+                stream.snapshot.cursorStamp = ++cursorStamps_;
+        }
+    }
+    if (released)
+        pw_stream_queue_buffer(stream.stream, released);
+}
+
+void PipeWireStreams::onGone(Health why)
+{
+    Health running = Health::Running;
+    health_.compare_exchange_strong(running, why);
+}
+
+std::vector<PipeWireStreams::Snapshot> PipeWireStreams::snapshots() const
+{
+    const std::lock_guard lock(framesLock_);
+    std::vector<Snapshot> result;
+    result.reserve(streams_.size());
+    for (const std::unique_ptr<Stream>& stream : streams_)
+        result.push_back(stream->snapshot);
+    return result;
+}
+
+bool PipeWireStreams::read(std::size_t index, const TRect& rect, TPoint outOrigin, int outWidth,
+                           std::vector<TColor>& out) const
+{
+    const std::lock_guard lock(framesLock_);
+    if (index >= streams_.size() || !streams_[index]->held)
+        return false;
+    const Stream& stream = *streams_[index];
+    const spa_data& data = stream.held->buffer->datas[0];
+    MappedFrame frame;
+    frame.data = static_cast<const std::uint8_t*>(data.data) + data.chunk->offset;
+    frame.width = stream.snapshot.frameSize.X;
+    frame.height = stream.snapshot.frameSize.Y;
+    frame.stride = data.chunk->stride > 0 ? data.chunk->stride : frame.width * 4;
+    frame.order = stream.order;
+    // A frame whose memory is shorter than its rows would need is not read.
+    const std::uint64_t needed = static_cast<std::uint64_t>(data.chunk->offset) +
+                                 static_cast<std::uint64_t>(frame.stride) * static_cast<std::uint64_t>(frame.height - 1) +
+                                 static_cast<std::uint64_t>(frame.width) * 4;
+    if (frame.width <= 0 || frame.height <= 0 || frame.stride < frame.width * 4 || needed > data.maxsize)
+        return false;
+    ReadFrameRegion(frame, rect, outOrigin, outWidth, out);
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "FrameRegion.h"
+#include "platform/Types.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+struct pw_buffer;
+struct pw_core;
+struct pw_context;
+struct pw_stream;
+struct pw_thread_loop;
+struct spa_hook;
+
+// The PipeWire side of a granted screen cast: a connection on the file
+// descriptor the portal opened, one stream per monitor node, all served by a
+// thread loop of their own. Of each stream the newest frame is held mapped
+// until a newer one replaces it, so a read takes just the pixels it needs;
+// the GUI thread reads under a lock that the loop thread only takes to swap
+// frames and cursor positions. Everything else is for the GUI thread.
+class PipeWireStreams {
+public:
+    enum class Health { Running, PipeWireGone, StreamGone };
+
+    // What the GUI thread may know of one stream.
+    struct Snapshot {
+        // Zero until the first frame has come.
+        TPoint frameSize;
+        std::optional<TPoint> cursor;
+        // Rises with every buffer that placed the pointer on this stream, so
+        // that the newest of several streams can be told.
+        std::uint64_t cursorStamp = 0;
+        // When the held frame was made, by the compositor's clock where it
+        // says, else when it arrived.
+        std::chrono::steady_clock::time_point frameTime;
+    };
+
+    // Connects to PipeWire over fd, which it takes, and starts a stream for
+    // each node; nullptr when PipeWire cannot be reached.
+    static std::unique_ptr<PipeWireStreams> Connect(int fd, const std::vector<std::uint32_t>& nodes);
+    ~PipeWireStreams();
+    PipeWireStreams(const PipeWireStreams&) = delete;
+    PipeWireStreams& operator=(const PipeWireStreams&) = delete;
+
+    Health health() const { return health_.load(); }
+
+    std::vector<Snapshot> snapshots() const;
+
+    // Reads the part of rect, in stream pixels of stream index, that its
+    // held frame covers into out, as ReadFrameRegion does; false when the
+    // stream has no frame.
+    bool read(std::size_t index, const TRect& rect, TPoint outOrigin, int outWidth, std::vector<TColor>& out) const;
+
+    struct Stream;
+
+private:
+    PipeWireStreams() = default;
+
+    friend struct StreamEvents;
+    void onProcess(Stream& stream);
+    void onGone(Health why);
+
+    pw_thread_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    std::unique_ptr<spa_hook> coreListener_;
+    std::vector<std::unique_ptr<Stream>> streams_;
+    std::atomic<Health> health_{Health::Running};
+    std::atomic<std::uint64_t> cursorStamps_{0};
+    // Guards every stream's held frame, frame size and cursor.
+    mutable std::mutex framesLock_;
+};

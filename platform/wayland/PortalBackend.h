@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/ScreenCapture.h"
+
+#include <memory>
+
+// What the portal backend offers the layer's loader. Nothing here names a
+// Qt, D-Bus or PipeWire type.
+namespace wayland {
+
+// Whether Qt runs on a Wayland compositor, where the portal is the way to
+// the screen.
+bool RunsOnWayland();
+
+// Reads the screen through the desktop's screen-cast portal.
+std::shared_ptr<ScreenCapture> MakePortalScreenCapture();
+
+} // namespace wayland

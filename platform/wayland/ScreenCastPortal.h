@@ -1,0 +1,76 @@
+#pragma once
+
+#include "StreamLayout.h"
+
+#include <QDBusServiceWatcher>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The desktop's screen-cast portal, spoken to over D-Bus without ever
+// waiting for it: one session that casts every monitor with the pointer's
+// position as metadata. The desktop's chooser may appear on the way; the
+// answer comes back through the callbacks, on the GUI thread.
+class ScreenCastPortal : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Failure {
+        NoPortal,
+        NoPointerPosition,
+        Refused,
+        PortalError,
+        NoPipeWire,
+        SessionClosed,
+        PortalGone,
+    };
+
+    struct Grant {
+        // Connected to PipeWire; the receiver takes it.
+        int pipeWireFd = -1;
+        std::vector<std::uint32_t> nodes;
+        std::vector<StreamPlacement> placements;
+    };
+
+    ScreenCastPortal(std::function<void(Grant)> granted, std::function<void(Failure)> failed);
+    // Closes the session; the desktop stops casting.
+    ~ScreenCastPortal() override;
+
+    // Asks for the session; the callbacks say how it went. At most one of
+    // them is called, once, unless the session ends later, which calls
+    // failed.
+    void request();
+    // Calls neither callback any more; for a session given up on.
+    void abandon() { step_ = Step::Over; }
+
+private slots:
+    void onResponse(uint response, const QVariantMap& results);
+    void onSessionClosed(const QVariantMap& details);
+
+private:
+    enum class Step { Idle, CreateSession, SelectSources, Start, OpenRemote, Granted, Over };
+
+    void checkProperties();
+    void createSession(uint version);
+    void selectSources();
+    void startCast();
+    void openRemote();
+    void awaitResponse(Step step, const QString& token);
+    void call(const QString& method, const QVariantList& arguments, Step step, const QString& token);
+    void fail(Failure why);
+    QString newToken();
+
+    std::function<void(Grant)> granted_;
+    std::function<void(Failure)> failed_;
+    QDBusServiceWatcher portalWatcher_;
+    Step step_ = Step::Idle;
+    uint version_ = 0;
+    QString requestPath_;
+    QString sessionPath_;
+    Grant grant_;
+    int tokenCount_ = 0;
+};

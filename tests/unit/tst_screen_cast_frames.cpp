@@ -1,0 +1,170 @@
+#include "platform/wayland/CursorMeta.h"
+#include "platform/wayland/FrameRegion.h"
+#include "platform/wayland/StreamLayout.h"
+
+#include <spa/buffer/buffer.h>
+#include <spa/buffer/meta.h>
+
+#include <QTest>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(TRect)
+Q_DECLARE_METATYPE(TPoint)
+
+namespace {
+
+using Placements = std::vector<StreamPlacement>;
+using Rects = std::vector<TRect>;
+
+// A buffer with one metadata block, as PipeWire hands it to a stream.
+struct BufferWithMeta {
+    explicit BufferWithMeta(std::uint32_t type, std::uint32_t size) : storage(size)
+    {
+        meta.type = type;
+        meta.size = size;
+        meta.data = storage.data();
+        buffer.n_metas = 1;
+        buffer.metas = &meta;
+    }
+    spa_meta_cursor& cursor() { return *reinterpret_cast<spa_meta_cursor*>(storage.data()); }
+
+    std::vector<std::uint8_t> storage;
+    spa_meta meta{};
+    spa_buffer buffer{};
+};
+
+// A frame of 4 x 3 pixels with 2 pixels' padding at the end of each row;
+// the pixel at (x, y) has red 10x + y, green 100 + y and blue 200 + x, and
+// the padding is 0xEE throughout.
+constexpr int kWidth = 4;
+constexpr int kHeight = 3;
+constexpr int kStride = (kWidth + 2) * 4;
+
+std::vector<std::uint8_t> frameBytes(MappedFrame::ByteOrder order)
+{
+    std::vector<std::uint8_t> bytes(kStride * kHeight, 0xEE);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* pixel = bytes.data() + y * kStride + x * 4;
+            const std::uint8_t red = 10 * x + y, green = 100 + y, blue = 200 + x;
+            pixel[0] = order == MappedFrame::ByteOrder::BGRx ? blue : red;
+            pixel[1] = green;
+            pixel[2] = order == MappedFrame::ByteOrder::BGRx ? red : blue;
+        }
+    }
+    return bytes;
+}
+
+TColor expectedAt(int x, int y) { return RGB(10 * x + y, 100 + y, 200 + x); }
+
+} // namespace
+
+// The pure parts of reading the screen through a screen cast: where each
+// monitor's stream lies on the screen, the pointer in a buffer's metadata,
+// and a region read out of a mapped frame.
+class TestScreenCastFrames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void monitorsInPhysicalPixels_data()
+    {
+        QTest::addColumn<Placements>("streams");
+        QTest::addColumn<Rects>("expected");
+        QTest::newRow("one monitor at the origin")
+            << Placements{{{0, 0}, {1280, 800}, {1280, 800}}} << Rects{Rect(0, 0, 1280, 800)};
+        QTest::newRow("two side by side, the second lower")
+            << Placements{{{0, 0}, {1920, 1080}, {1920, 1080}}, {{1920, 200}, {1280, 1024}, {1280, 1024}}}
+            << Rects{Rect(0, 0, 1920, 1080), Rect(1920, 200, 3200, 1224)};
+        QTest::newRow("desktop scaled twice stays edge to edge")
+            << Placements{{{0, 0}, {960, 540}, {1920, 1080}}, {{960, 0}, {960, 540}, {1920, 1080}}}
+            << Rects{Rect(0, 0, 1920, 1080), Rect(1920, 0, 3840, 1080)};
+        QTest::newRow("scaled one and a half, left of the origin")
+            << Placements{{{-1280, 0}, {1280, 720}, {1920, 1080}}} << Rects{Rect(-1920, 0, 0, 1080)};
+        QTest::newRow("no logical size: the frame's size stands in")
+            << Placements{{{100, 50}, {0, 0}, {800, 600}}} << Rects{Rect(100, 50, 900, 650)};
+    }
+
+    void monitorsInPhysicalPixels()
+    {
+        QFETCH(Placements, streams);
+        QFETCH(Rects, expected);
+        QCOMPARE(MonitorRects(streams), expected);
+    }
+
+    void streamPointOnTheScreen()
+    {
+        QCOMPARE(ScreenPointOf(Rect(1920, 200, 3200, 1224), {5, 7}), (TPoint{1925, 207}));
+    }
+
+    void pointerFromCursorMetadata()
+    {
+        BufferWithMeta onThisMonitor(SPA_META_Cursor, sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap));
+        onThisMonitor.cursor().id = 1;
+        onThisMonitor.cursor().position = {640, 399};
+        QCOMPARE(CursorPosition(onThisMonitor.buffer), std::optional<TPoint>(TPoint{640, 399}));
+
+        // The compositor clears the id when the pointer is on another monitor.
+        BufferWithMeta elsewhere(SPA_META_Cursor, sizeof(spa_meta_cursor));
+        elsewhere.cursor().position = {640, 399};
+        QCOMPARE(CursorPosition(elsewhere.buffer), std::nullopt);
+
+        BufferWithMeta tooShort(SPA_META_Cursor, sizeof(spa_meta_cursor) - 4);
+        QCOMPARE(CursorPosition(tooShort.buffer), std::nullopt);
+
+        BufferWithMeta otherMeta(SPA_META_Header, sizeof(spa_meta_cursor));
+        QCOMPARE(CursorPosition(otherMeta.buffer), std::nullopt);
+    }
+
+    void regionOfAFrame_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<TRect>("rect");
+        QTest::addColumn<TPoint>("outOrigin");
+        QTest::addColumn<int>("outWidth");
+        QTest::newRow("one pixel, BGRx") << int(MappedFrame::ByteOrder::BGRx) << Rect(2, 1, 3, 2) << TPoint{2, 1} << 1;
+        QTest::newRow("one pixel, RGBx") << int(MappedFrame::ByteOrder::RGBx) << Rect(2, 1, 3, 2) << TPoint{2, 1} << 1;
+        QTest::newRow("whole frame past the row padding")
+            << int(MappedFrame::ByteOrder::BGRx) << Rect(0, 0, kWidth, kHeight) << TPoint{0, 0} << kWidth;
+        QTest::newRow("square over the bottom-right corner")
+            << int(MappedFrame::ByteOrder::BGRx) << Rect(2, 1, 6, 5) << TPoint{2, 1} << 4;
+        QTest::newRow("square over the top-left corner, into a wider picture")
+            << int(MappedFrame::ByteOrder::RGBx) << Rect(-3, -2, 2, 2) << TPoint{-5, -2} << 9;
+    }
+
+    // Every pixel of rect inside the frame gets its colour at its place in
+    // the picture; every other pixel of the picture is left alone.
+    void regionOfAFrame()
+    {
+        QFETCH(int, order);
+        QFETCH(TRect, rect);
+        QFETCH(TPoint, outOrigin);
+        QFETCH(int, outWidth);
+        const auto byteOrder = static_cast<MappedFrame::ByteOrder>(order);
+        const std::vector<std::uint8_t> bytes = frameBytes(byteOrder);
+        const MappedFrame frame{bytes.data(), kWidth, kHeight, kStride, byteOrder};
+        const int outHeight = rect.Bottom - outOrigin.Y;
+        constexpr TColor kUntouched = 0x123456;
+        std::vector<TColor> out(static_cast<std::size_t>(outWidth * outHeight), kUntouched);
+
+        ReadFrameRegion(frame, rect, outOrigin, outWidth, out);
+
+        for (int y = outOrigin.Y; y < outOrigin.Y + outHeight; ++y) {
+            for (int x = outOrigin.X; x < outOrigin.X + outWidth; ++x) {
+                const bool inRect = x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
+                const bool inFrame = x >= 0 && x < kWidth && y >= 0 && y < kHeight;
+                const TColor expected = inRect && inFrame ? expectedAt(x, y) : kUntouched;
+                const TColor actual = out[static_cast<std::size_t>((y - outOrigin.Y) * outWidth + (x - outOrigin.X))];
+                if (actual != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3 instead of %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(actual, 6, 16, QLatin1Char('0'))
+                                         .arg(expected, 6, 16, QLatin1Char('0'))));
+            }
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestScreenCastFrames)
+#include "tst_screen_cast_frames.moc"
