@@ -14,8 +14,11 @@ readonly E2E_USER=tintomat-e2e
 MUTTER_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-mutter.XXXXXX")
 chmod 755 "$MUTTER_TMP"
 MUTTER_RUNTIME=$MUTTER_TMP/runtime
+# A folder the test user may write to.
+MUTTER_WORK=$MUTTER_TMP/work
 MUTTER_GROUP=
-MUTTER_INPUT_PID=
+MUTTER_EXTRA_PIDS=()
+DESKTOP=()
 
 _mutter_fail() {
     echo "FAIL: $*" >&2
@@ -31,26 +34,44 @@ ensure_e2e_user() {
         --shell /usr/sbin/nologin "$E2E_USER" 2>/dev/null || id -u "$E2E_USER" >/dev/null
 }
 
-_desktop_env() {
-    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$MUTTER_TMP/home" USER="$E2E_USER" LANG=C.UTF-8 \
-        XDG_RUNTIME_DIR="$MUTTER_RUNTIME" XDG_CONFIG_HOME="$MUTTER_TMP/home/.config" \
-        XDG_CACHE_HOME="$MUTTER_TMP/home/.cache" XDG_DATA_HOME="$MUTTER_TMP/home/.local/share" \
-        XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-tintomat \
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$MUTTER_RUNTIME/bus" GSETTINGS_BACKEND=memory \
-        NO_AT_BRIDGE=0 GTK_A11Y=atspi "$@"
+# The command prefix that runs a program as the test user in the session's
+# environment; it execs, so a program started with it keeps its process id.
+_desktop_prefix() {
+    DESKTOP=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$MUTTER_TMP/home" USER="$E2E_USER" LANG=C.UTF-8
+        XDG_RUNTIME_DIR="$MUTTER_RUNTIME" XDG_CONFIG_HOME="$MUTTER_TMP/home/.config"
+        XDG_CACHE_HOME="$MUTTER_TMP/home/.cache" XDG_DATA_HOME="$MUTTER_TMP/home/.local/share"
+        XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-tintomat
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$MUTTER_RUNTIME/bus" GSETTINGS_BACKEND=memory GTK_A11Y=atspi)
+    if ((EUID == 0)); then
+        DESKTOP+=(setpriv --reuid="$E2E_USER" --regid="$E2E_USER" --init-groups)
+    fi
 }
 
 # as_desktop_user COMMAND...: runs COMMAND as the test user in the session.
 as_desktop_user() {
-    if ((EUID == 0)); then
-        _desktop_env setpriv --reuid="$E2E_USER" --regid="$E2E_USER" --init-groups "$@"
-    else
-        _desktop_env "$@"
-    fi
+    "${DESKTOP[@]}" "$@"
+}
+
+# desktop_start NAME COMMAND...: starts COMMAND in the background as the test
+# user, its output in the log NAME; it is ended with the session.
+desktop_start() {
+    local name=$1
+    shift
+    "${DESKTOP[@]}" "$@" >"$MUTTER_TMP/logs/$name" 2>&1 </dev/null &
+    echo $! >"$MUTTER_TMP/pids/$name"
+    MUTTER_EXTRA_PIDS+=("$!")
+}
+
+# desktop_pid NAME: the process id of a program of the session.
+desktop_pid() {
+    cat "$MUTTER_TMP/pids/$1"
 }
 
 _mutter_on_exit() {
     local status=$?
+    for pid in "${MUTTER_EXTRA_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
     if [[ -n $MUTTER_GROUP ]]; then
         kill -TERM -- "-$MUTTER_GROUP" 2>/dev/null || true
         for _ in $(seq 50); do
@@ -88,23 +109,29 @@ _bus_has() {
 mutter_session_start() {
     local size=${1:-1280x800}
     ensure_e2e_user
-    mkdir -p "$MUTTER_RUNTIME" "$MUTTER_TMP/home" "$MUTTER_TMP/logs"
+    _desktop_prefix
+    mkdir -p "$MUTTER_RUNTIME" "$MUTTER_TMP/home" "$MUTTER_TMP/logs" "$MUTTER_TMP/pids" "$MUTTER_WORK"
     chmod 700 "$MUTTER_RUNTIME"
-    ((EUID == 0)) && chown "$E2E_USER:$E2E_USER" "$MUTTER_RUNTIME" "$MUTTER_TMP/home"
+    ((EUID == 0)) && chown "$E2E_USER:$E2E_USER" "$MUTTER_RUNTIME" "$MUTTER_TMP/home" "$MUTTER_WORK"
     chmod 777 "$MUTTER_TMP/logs"
     trap _mutter_on_exit EXIT
-    # One process group for everything, so that the exit ends it all.
-    setsid bash -c "$(declare -f _desktop_env as_desktop_user); $(declare -p E2E_USER MUTTER_TMP MUTTER_RUNTIME); "'
-        logs=$MUTTER_TMP/logs
-        as_desktop_user dbus-daemon --session --nofork --nopidfile --address="unix:path=$MUTTER_RUNTIME/bus" >"$logs/dbus" 2>&1 &
+    # One process group for the desktop, so that the exit ends it all.
+    setsid bash -c "$(declare -p DESKTOP MUTTER_TMP MUTTER_RUNTIME); "'
+        start() {
+            local name=$1
+            shift
+            "${DESKTOP[@]}" "$@" >"$MUTTER_TMP/logs/$name" 2>&1 &
+            echo $! >"$MUTTER_TMP/pids/$name"
+        }
+        start dbus dbus-daemon --session --nofork --nopidfile --address="unix:path=$MUTTER_RUNTIME/bus"
         for _ in $(seq 250); do [[ -S $MUTTER_RUNTIME/bus ]] && break; sleep 0.02; done
-        as_desktop_user pipewire >"$logs/pipewire" 2>&1 &
-        as_desktop_user wireplumber >"$logs/wireplumber" 2>&1 &
-        as_desktop_user mutter --headless --no-x11 --wayland --wayland-display=wayland-tintomat \
-            --virtual-monitor '"$size"' >"$logs/mutter" 2>&1 &
+        start pipewire pipewire
+        start wireplumber wireplumber
+        start mutter mutter --headless --no-x11 --wayland --wayland-display=wayland-tintomat \
+            --virtual-monitor '"$size"'
         for _ in $(seq 500); do [[ -S $MUTTER_RUNTIME/wayland-tintomat ]] && break; sleep 0.02; done
-        as_desktop_user /usr/libexec/xdg-desktop-portal-gnome >"$logs/portal-gnome" 2>&1 &
-        as_desktop_user /usr/libexec/xdg-desktop-portal >"$logs/portal" 2>&1 &
+        start portal-gnome /usr/libexec/xdg-desktop-portal-gnome
+        start portal /usr/libexec/xdg-desktop-portal
         wait' </dev/null &
     MUTTER_GROUP=$!
     _mutter_wait_for "the session bus" test -S "$MUTTER_RUNTIME/bus"

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Looks at one frame of the screen, as raw RGB bytes of WIDTH x HEIGHT.
+
+    screen_frame.py FILE WIDTH HEIGHT bbox RRGGBB
+        the bounding box "LEFT TOP WIDTH HEIGHT" of every pixel that is not
+        RRGGBB, or "none"
+    screen_frame.py FILE WIDTH HEIGHT magnifier LEFT TOP CENTRE OTHERS
+        "none", or the first pixel of the 80 x 80 magnifier at LEFT TOP that
+        differs from what it should show: CENTRE at (40, 40), black on row
+        and column 41, OTHERS everywhere else
+"""
+import sys
+
+MAGNIFIER = 80
+CROSSHAIR = 41
+
+
+def main():
+    path, width, height, command = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    data = open(path, "rb").read()
+    if len(data) < width * height * 3:
+        print("short frame", file=sys.stderr)
+        return 1
+
+    def pixel(x, y):
+        i = (y * width + x) * 3
+        return "%02X%02X%02X" % (data[i], data[i + 1], data[i + 2])
+
+    if command == "bbox":
+        background = bytes.fromhex(sys.argv[5]) * 1
+        left, top, right, bottom = width, height, -1, -1
+        row_bytes = width * 3
+        for y in range(height):
+            row = data[y * row_bytes:(y + 1) * row_bytes]
+            xs = [x for x in range(width) if row[x * 3:x * 3 + 3] != background]
+            if xs:
+                left, right = min(left, xs[0]), max(right, xs[-1])
+                top, bottom = min(top, y), y
+        print("none" if right < 0 else "%d %d %d %d" % (left, top, right - left + 1, bottom - top + 1))
+    elif command == "magnifier":
+        left, top, centre, others = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7].upper(), sys.argv[8].upper()
+        for y in range(MAGNIFIER):
+            for x in range(MAGNIFIER):
+                want = "000000" if CROSSHAIR in (x, y) else centre if (x, y) == (40, 40) else others
+                got = pixel(left + x, top + y)
+                if got != want:
+                    print("(%d, %d) is %s instead of %s" % (x, y, got, want))
+                    return 0
+        print("none")
+    return 0
+
+
+sys.exit(main())

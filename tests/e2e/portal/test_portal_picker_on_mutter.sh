@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The screen picker on a headless GNOME desktop, reading the screen through
+# the screen-cast portal: real mutter, real PipeWire frames, the real portal
+# and its GNOME chooser, answered through the accessibility tree as a user
+# would click it. The pointer is mutter's own, driven through its remote
+# desktop interface; the pixels are read back from mutter's own screen cast.
+#
+# A refused grant gives one box; the first press that brings up the chooser
+# samples nothing; after the grant a press-drag-release picks the colour of a
+# native Wayland window and shows it magnified with the crosshair; off the
+# screen it picks white; PipeWire killed in the middle of a drag gives one box
+# and leaves the colour picked so far, and the next press tries again.
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/mutter_session.sh"
+
+readonly kWidth=1280 kHeight=800
+readonly kBackground=3A6EC1
+# Client coordinates of the picker button and the magnifier.
+readonly kPickerX=$((8 + 36 + 16)) kPickerY=$((128 + 32 + 16))
+readonly kMagnifierX=$((8 + 98 + 1)) kMagnifierY=$((128 + 10 + 1))
+readonly kCannotRead="Der Bildschirm kann nicht gelesen werden:"
+
+failures=0
+expect_eq() {
+    local actual=$1 expected=$2 what=$3
+    if [[ $actual == "$expected" ]]; then
+        echo "ok - $what"
+    else
+        echo "not ok - $what: expected '$expected', got '$actual'" >&2
+        failures=$((failures + 1))
+    fi
+}
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+mutter_session_start "${kWidth}x$kHeight"
+
+# The programs must be readable by the test user wherever the build lies.
+cp "${TINTOMAT_BIN:?}" "${TINTOMAT_COLOUR_WINDOW:?}" "$here"/*.py "$MUTTER_TMP/"
+chmod -R a+rX "$MUTTER_TMP"/*.py "$MUTTER_TMP/tintomat" "$MUTTER_TMP/wayland-colour-window"
+
+# One remote-desktop session for the whole run, with a screen cast of its own
+# for reading the screen, which ends with PipeWire.
+input_count=0
+start_input() {
+    input_count=$((input_count + 1))
+    local in=$MUTTER_WORK/input$input_count.in out=$MUTTER_WORK/input$input_count.out
+    as_desktop_user mkfifo "$in" "$out"
+    desktop_start "input$input_count" sh -c "exec python3 '$MUTTER_TMP/mutter_input.py' <'$in' >'$out'"
+    exec 7>"$in" 8<"$out"
+    screen_node=$(pointer node)
+}
+pointer() {
+    local reply
+    echo "$*" >&7
+    read -r -t 10 reply <&8 || fail "mutter's remote desktop did not answer '$*'"
+    echo "$reply"
+}
+start_input
+
+a11y() { as_desktop_user python3 "$MUTTER_TMP/tintomat_a11y.py" "$@"; }
+answer_chooser() { as_desktop_user python3 "$MUTTER_TMP/answer_chooser.py" "$@"; }
+
+# One frame of the screen as raw RGB.
+grab_screen() {
+    as_desktop_user gst-launch-1.0 -q pipewiresrc path="$screen_node" num-buffers=1 ! videoconvert ! \
+        video/x-raw,format=RGB ! filesink location="$MUTTER_WORK/screen.rgb" >/dev/null 2>&1
+}
+frame() { python3 "$MUTTER_TMP/screen_frame.py" "$MUTTER_WORK/screen.rgb" "$kWidth" "$kHeight" "$@"; }
+
+# poll SECONDS COMMAND...: until COMMAND succeeds.
+poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+html_is() { [[ $(a11y html) == "$1" ]]; }
+chooser_open() { [[ $(a11y chooser) == 1 ]]; }
+box_open() { [[ $(a11y boxes | head -n 1) != 0 ]]; }
+no_box_open() { [[ $(a11y boxes | head -n 1) == 0 ]]; }
+
+# --- A native window of one colour over the whole screen, Tintomat on it ---
+desktop_start colour "$MUTTER_TMP/wayland-colour-window" "$kBackground"
+screen_is_background() { grab_screen && [[ $(frame bbox "$kBackground") == none ]]; }
+poll 20 screen_is_background || fail "the colour window never covered the screen"
+
+desktop_start tintomat env QT_QPA_PLATFORM=wayland TINTOMAT_SCREEN_CAPTURE=portal \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$MUTTER_TMP/tintomat"
+# mutter blends a new window in for a moment: wait until it stands still.
+window=none
+window_settled() {
+    local previous=$window
+    grab_screen || return 1
+    window=$(frame bbox "$kBackground")
+    [[ $window != none && $window == "$previous" ]]
+}
+poll 20 window_settled || fail "Tintomat's window never settled on the screen (last seen at $window)"
+read -r win_x win_y win_w win_h <<<"$window"
+echo "# the window lies at $win_x,$win_y, $win_w x $win_h"
+poll 20 a11y html >/dev/null || fail "Tintomat never showed up in the accessibility tree"
+initial_html=$(a11y html)
+
+press_picker() {
+    pointer move $((win_x + kPickerX)) $((win_y + kPickerY)) >/dev/null
+    pointer down >/dev/null
+}
+# drag_to X Y: moves the held pointer in two steps.
+drag_to() {
+    pointer move $(((win_x + kPickerX + $1) / 2)) $(((win_y + kPickerY + $2) / 2)) >/dev/null
+    pointer move "$1" "$2" >/dev/null
+}
+# A spot of the colour window, clear of Tintomat's window and of the 40 x 40
+# square around the sampled pixel.
+readonly spotX=$((win_x + win_w + 100 < kWidth - 60 ? win_x + win_w + 100 : 100))
+readonly spotY=$((kHeight - 200))
+
+# --- The grant refused: one box, and the picker stops ---------------------
+press_picker
+drag_to "$spotX" "$spotY"
+poll 20 chooser_open || fail "the desktop's chooser did not appear at the first press"
+answer_chooser cancel 20
+poll 10 box_open || fail "no box after the grant was refused"
+sleep 0.5
+boxes=$(a11y boxes)
+expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after the grant was refused"
+expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead Die Bildschirmfreigabe wurde abgelehnt." \
+    "the box names the refusal"
+pointer up >/dev/null
+a11y close-box
+poll 10 no_box_open || fail "the box did not close"
+expect_eq "$(a11y html)" "$initial_html" "a refused grant picks nothing"
+
+# --- The first press with a grant: the chooser, nothing sampled -----------
+press_picker
+drag_to "$spotX" "$spotY"
+poll 20 chooser_open || fail "the chooser did not appear at the next press"
+sleep 0.3
+pointer up >/dev/null
+expect_eq "$(a11y html)" "$initial_html" "the press that brought up the chooser picks nothing"
+answer_chooser share 20
+sleep 0.5
+no_box_open || fail "a box opened after the grant: $(a11y boxes)"
+
+# --- Live picking after the grant ------------------------------------------
+press_picker
+drag_to "$spotX" "$spotY"
+poll 10 html_is "#$kBackground" || true
+pointer up >/dev/null
+expect_eq "$(a11y html)" "#$kBackground" "HTML text after picking from the colour window"
+grab_screen
+expect_eq "$(frame magnifier $((win_x + kMagnifierX)) $((win_y + kMagnifierY)) $kBackground $kBackground)" none \
+    "magnifier in the window's colour with a black crosshair on row and column 41"
+
+# Off the screen: the sampled pixel lies 16 pixels right of and below the
+# bottom-right corner.
+press_picker
+drag_to $((kWidth - 1)) $((kHeight - 1))
+poll 10 html_is "#FFFFFF" || true
+pointer up >/dev/null
+expect_eq "$(a11y html)" "#FFFFFF" "off the screen the picker gives white"
+
+# --- PipeWire gone in the middle of a drag ---------------------------------
+press_picker
+drag_to "$spotX" "$spotY"
+poll 10 html_is "#$kBackground" || fail "the picker did not pick before PipeWire was killed"
+app=$(desktop_pid tintomat)
+kill -KILL "$(desktop_pid pipewire)"
+poll 10 box_open || fail "no box after PipeWire went away"
+# The box is up and the picker off: the program sleeps.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+before=$(cpu_ticks)
+sleep 1
+used=$(($(cpu_ticks) - before))
+pointer move "$((spotX + 30))" "$spotY" >/dev/null
+pointer up >/dev/null
+boxes=$(a11y boxes)
+expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after PipeWire went away"
+[[ $(tail -n 1 <<<"$boxes") == "$kCannotRead "* ]] || expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead ..." \
+    "the box says the screen cannot be read"
+echo "# the box: $(tail -n 1 <<<"$boxes")"
+((used < 20)) || expect_eq "$used ticks of CPU in 1 s" "under 20" "no busy loop once PipeWire is gone"
+expect_eq "$(a11y html)" "#$kBackground" "the colour picked before PipeWire went away stays"
+a11y close-box
+poll 10 no_box_open || fail "the box did not close"
+
+# PipeWire comes back; the next press starts a new session, with the
+# chooser again, and picks live.
+desktop_start pipewire2 pipewire
+desktop_start wireplumber2 wireplumber
+press_picker
+drag_to "$spotX" "$spotY"
+poll 20 chooser_open || fail "the chooser did not appear at the press after PipeWire came back"
+answer_chooser share 20
+# Granted during the press, it picks live at once: off the screen, white.
+drag_to $((kWidth - 1)) $((kHeight - 1))
+poll 10 html_is "#FFFFFF" || true
+pointer up >/dev/null
+expect_eq "$(a11y html)" "#FFFFFF" "the first press after PipeWire came back picks live"
+boxes=$(a11y boxes)
+expect_eq "$boxes" 0 "no box once PipeWire is back"
+kill -0 "$app" || fail "Tintomat is gone"
+
+((failures == 0)) || fail "$failures expectation(s) failed"
+echo "all passed"

@@ -1,0 +1,52 @@
+// A full-screen window of one colour, a native client of the Wayland
+// compositor it runs on, for the screen picker to pick from:
+//   wayland-colour-window RRGGBB [--animate]
+// With --animate it redraws every frame, switching between the colour and
+// the colour with its blue one step up, so that the compositor sends a new
+// frame to every screen cast each time it refreshes.
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRasterWindow>
+
+#include <cstdio>
+
+namespace {
+
+class ColourWindow : public QRasterWindow {
+public:
+    ColourWindow(QColor colour, bool animate) : colour_(colour), animate_(animate) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QColor shown = colour_;
+        if (animate_ && (frame_++ % 2))
+            shown.setBlue((colour_.blue() + 1) % 256);
+        QPainter(this).fillRect(QRect(QPoint(0, 0), size()), shown);
+        if (animate_)
+            requestUpdate();
+    }
+
+private:
+    QColor colour_;
+    bool animate_;
+    unsigned frame_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QColor colour(QLatin1Char('#') + arguments.value(1));
+    if (!colour.isValid()) {
+        std::fprintf(stderr, "usage: wayland-colour-window RRGGBB [--animate]\n");
+        return 2;
+    }
+    ColourWindow window(colour, arguments.contains(QStringLiteral("--animate")));
+    window.setTitle(QStringLiteral("colour"));
+    window.showFullScreen();
+    return QGuiApplication::exec();
+}
