@@ -2,6 +2,7 @@
 
 #include "LayoutChecks.h"
 #include "LayoutScaling.h"
+#include "ShownTexts.h"
 #include "TabSequence.h"
 #include "Unit_Main.h"
 #include "platform/TBitmap.h"
@@ -196,6 +197,7 @@ void buildObjects(TFormTintomat& form, std::span<const LayoutRow> rows)
             place(form, *control, row, scaling);
         applySettings(*object, row);
     }
+    FitFontToTexts(form, textsTheWindowShows(form, rows));
 }
 
 void wireEvents(TFormTintomat& form, std::span<const LayoutRow> rows)
