@@ -1,0 +1,207 @@
+# shellcheck shell=bash
+# It is a library: its variables serve the scripts that source it.
+# shellcheck disable=SC2034
+# Helpers for Tintomat's end-to-end tests on a headless sway: the compositor,
+# one virtual pointer for the whole run, the real program as a native
+# Wayland client with no X display at all, and ways to read the screen and
+# the clipboard as a user would.
+#
+#   source "$(dirname "${BASH_SOURCE[0]}")/sway_lib.sh"
+#
+# Needs TINTOMAT_SWAY_TOOLS, the folder of wl-virtual-pointer, and
+# TINTOMAT_BIN, the program. sway refuses to run as root, so as root every
+# Wayland process runs as the user tintomat-e2e, made here when missing.
+# Everything started here is stopped when the script exits; the script fails
+# if any expectation did.
+
+set -euo pipefail
+
+readonly SWAY_USER=tintomat-e2e
+SWAY_FAILURES=0
+SWAY_PID=
+SWAY_POINTER_PID=
+SWAY_APP_PID=
+SWAY_RUNTIME=
+SWAY_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-sway.XXXXXX")
+
+_sway_on_exit() {
+    local status=$?
+    if ((status == 0 && SWAY_FAILURES > 0)); then
+        echo "$SWAY_FAILURES expectation(s) failed" >&2
+        status=1
+    fi
+    if ((status != 0)) && [[ -n $SWAY_PID ]]; then
+        local shot="${TMPDIR:-/tmp}/tintomat-sway-$(basename "$0" .sh).png"
+        sway_as_user grim "$shot" 2>/dev/null && echo "screenshot of the screen: $shot" >&2
+        [[ -s $SWAY_TMP/app.log ]] && sed 's/^/tintomat: /' "$SWAY_TMP/app.log" >&2
+    fi
+    local pid
+    for pid in "$SWAY_APP_PID" "$SWAY_POINTER_PID" "$SWAY_PID"; do
+        [[ -n $pid ]] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [[ -n $SWAY_RUNTIME ]] && rm -rf "$SWAY_RUNTIME"
+    rm -rf "$SWAY_TMP"
+    exit "$status"
+}
+trap _sway_on_exit EXIT
+
+sway_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Records a mismatch and goes on, so that one run shows every failed check.
+sway_expect_eq() {
+    local actual=$1 expected=$2 what=$3
+    if [[ $actual == "$expected" ]]; then
+        echo "ok - $what"
+    else
+        echo "not ok - $what: expected '$expected', got '$actual'" >&2
+        SWAY_FAILURES=$((SWAY_FAILURES + 1))
+    fi
+}
+
+# Runs a command as the Wayland session's user, in the session's
+# environment: no X display, the German locale pinned as in the X11 tests.
+sway_as_user() {
+    _sway_user_prefix
+    "${SWAY_USER_PREFIX[@]}" "$@"
+}
+
+# The words that run a command as sway_as_user does, in SWAY_USER_PREFIX,
+# for commands started in the background whose own process id counts.
+_sway_user_prefix() {
+    SWAY_USER_PREFIX=()
+    ((EUID == 0)) && SWAY_USER_PREFIX=(setpriv --reuid "$SWAY_USER" --regid "$SWAY_USER" --init-groups)
+    # sway takes even an empty SWAYSOCK as its socket's path.
+    SWAY_USER_PREFIX+=(env -u DISPLAY -u WAYLAND_SOCKET -u WAYLAND_DISPLAY -u SWAYSOCK
+        XDG_RUNTIME_DIR="$SWAY_RUNTIME" HOME="$SWAY_RUNTIME" LANG=C.UTF-8 LC_ALL=C.UTF-8)
+    [[ -n ${WAYLAND_DISPLAY:-} ]] && SWAY_USER_PREFIX+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
+    [[ -n ${SWAYSOCK:-} ]] && SWAY_USER_PREFIX+=(SWAYSOCK="$SWAYSOCK")
+    return 0
+}
+
+_sway_user_ready() {
+    ((EUID == 0)) || return 0
+    id "$SWAY_USER" >/dev/null 2>&1 && return 0
+    # Another test may create the user at the same moment.
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$SWAY_USER" 2>/dev/null ||
+        id "$SWAY_USER" >/dev/null 2>&1 || sway_fail "could not create the user $SWAY_USER"
+}
+
+# sway_start WIDTH HEIGHT BACKGROUND: a headless sway with one output of
+# WIDTH x HEIGHT pixels showing BACKGROUND, an image file tiled over it.
+# Exports WAYLAND_DISPLAY and SWAYSOCK, and starts the virtual pointer.
+sway_start() {
+    local width=$1 height=$2 background=$3 tries socket
+    _sway_user_ready
+    SWAY_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-sway-runtime.XXXXXX")
+    chmod 0700 "$SWAY_RUNTIME"
+    cp "$background" "$SWAY_RUNTIME/background"
+    # Windows float where sway puts them, so that the background shows
+    # around the program; no title bar moves, no cursor theme lookups.
+    cat >"$SWAY_RUNTIME/config" <<CONFIG
+xwayland disable
+output HEADLESS-1 mode ${width}x${height} position 0 0 bg $SWAY_RUNTIME/background tile
+for_window [app_id=".*"] floating enable
+seat seat0 hide_cursor 150
+CONFIG
+    ((EUID == 0)) && chown -R "$SWAY_USER:" "$SWAY_RUNTIME"
+    WAYLAND_DISPLAY='' SWAYSOCK='' _sway_user_prefix
+    "${SWAY_USER_PREFIX[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        WLR_LIBINPUT_NO_DEVICES=1 sway -c "$SWAY_RUNTIME/config" >"$SWAY_TMP/sway.log" 2>&1 &
+    SWAY_PID=$!
+    # sway takes the first free socket name in its runtime folder, whatever
+    # it is asked for; the folder is ours alone.
+    for ((tries = 0; tries < 500; tries++)); do
+        kill -0 "$SWAY_PID" 2>/dev/null || { cat "$SWAY_TMP/sway.log" >&2; sway_fail "sway did not start"; }
+        socket=$(find "$SWAY_RUNTIME" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
+        if [[ -n $socket && -S $SWAY_RUNTIME/wayland-1 ]] &&
+            SWAYSOCK=$socket sway_as_user swaymsg -t get_version >/dev/null 2>&1; then
+            export WAYLAND_DISPLAY=wayland-1 SWAYSOCK=$socket
+            _sway_start_pointer "$width" "$height"
+            return 0
+        fi
+        sleep 0.02
+    done
+    sway_fail "sway did not answer within 10 s"
+}
+
+_sway_start_pointer() {
+    mkfifo "$SWAY_TMP/pointer.in" "$SWAY_TMP/pointer.out"
+    _sway_user_prefix
+    "${SWAY_USER_PREFIX[@]}" "${TINTOMAT_SWAY_TOOLS:?}/wl-virtual-pointer" "$1" "$2" \
+        <"$SWAY_TMP/pointer.in" >"$SWAY_TMP/pointer.out" &
+    SWAY_POINTER_PID=$!
+    exec {SWAY_POINTER_IN}>"$SWAY_TMP/pointer.in" {SWAY_POINTER_OUT}<"$SWAY_TMP/pointer.out"
+    _sway_pointer_answer
+}
+
+_sway_pointer_answer() {
+    local answer
+    read -r -t 10 answer <&"$SWAY_POINTER_OUT" || sway_fail "the virtual pointer did not answer"
+    [[ $answer == ok ]] || sway_fail "the virtual pointer answered $answer"
+}
+
+# sway_pointer COMMAND...: "move X Y", "press" or "release", handled by the
+# compositor when this returns.
+sway_pointer() {
+    echo "$*" >&"$SWAY_POINTER_IN"
+    _sway_pointer_answer
+}
+
+# The program's window as "X Y WIDTH HEIGHT" of its content, in layout
+# pixels, or nothing while sway shows none.
+sway_window_geometry() {
+    sway_as_user swaymsg -t get_tree -r |
+        jq -r --argjson pid "$SWAY_APP_PID" '
+            [.. | objects | select(.pid? == $pid and .visible? == true)] | first // empty |
+            "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"'
+}
+
+# Starts the program with the environment given before it (VAR=value...)
+# and waits until its window stands still: sway places a new window twice
+# while its title bar settles.
+sway_start_app() {
+    local tries last='' now
+    _sway_user_prefix
+    "${SWAY_USER_PREFIX[@]}" "$@" "${TINTOMAT_BIN:?}" >"$SWAY_TMP/app.log" 2>&1 &
+    SWAY_APP_PID=$!
+    for ((tries = 0; tries < 200; tries++)); do
+        kill -0 "$SWAY_APP_PID" 2>/dev/null || { cat "$SWAY_TMP/app.log" >&2; sway_fail "tintomat ended at start"; }
+        now=$(sway_window_geometry)
+        if [[ -n $now && $now == "$last" ]]; then
+            read -r SWAY_WIN_X SWAY_WIN_Y _ _ <<<"$now"
+            return 0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    sway_fail "tintomat's window did not settle within 20 s"
+}
+
+# sway_pixels X Y W H: a rectangle of the screen, one row per line of
+# RRGGBB words.
+sway_pixels() {
+    local x=$1 y=$2 w=$3 h=$4
+    sway_as_user grim -g "$x,$y ${w}x$h" -t ppm - | tail -c $((w * h * 3)) | od -An -v -tx1 |
+        tr -d ' \n' | fold -w $((w * 6)) | sed 's/\(......\)/\1 /g; s/ $//' | tr 'a-f' 'A-F'
+    echo
+}
+
+# The clipboard's text, as a paste would get it.
+sway_clipboard() {
+    sway_as_user wl-paste --no-newline 2>/dev/null || true
+}
+
+# sway_click X Y [COUNT]: COUNT left clicks at a layout point.
+sway_click() {
+    local x=$1 y=$2 count=${3:-1} i
+    sway_pointer move "$x" "$y"
+    for ((i = 0; i < count; i++)); do
+        sway_pointer press
+        sway_pointer release
+    done
+}

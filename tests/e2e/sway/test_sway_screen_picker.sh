@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The screen picker on a headless sway, with Tintomat a native Wayland
+# client and no X display at all: a left press on the picker button, a drag
+# onto the desktop outside the window and a release there take the colour 16
+# pixels right of and below the pointer and show the screen around it,
+# enlarged twice, with a black crosshair. Near the screen's right edge the
+# sampled spot lies off the screen and gives white.
+source "$(dirname "${BASH_SOURCE[0]}")/sway_lib.sh"
+
+# Client coordinates, in the window's own pixels.
+readonly kPickerX=$((8 + 36 + 16)) kPickerY=$((128 + 32 + 16))
+readonly kMagnifierX=$((8 + 98 + 1)) kMagnifierY=$((128 + 10 + 1)) kMagnifierSize=80
+readonly kCrosshair=41
+readonly kHtmlFieldX=$((202 + 6 + 27)) kHtmlFieldY=$((272 + 16 + 10))
+readonly kHtmlCopyX=$((202 + 64 + 11)) kHtmlCopyY=$((272 + 16 + 11))
+readonly kSampleOffset=16
+readonly kScreenWidth=1280 kScreenHeight=800
+
+# The desktop: a 64 x 64 tile of blue with one orange pixel at (20, 37),
+# repeated over the screen, so that a sample taken a pixel off the right
+# place shows.
+readonly kTile=64 kDotX=20 kDotY=37
+{
+    echo "P3 $kTile $kTile 255"
+    for ((y = 0; y < kTile; y++)); do
+        for ((x = 0; x < kTile; x++)); do
+            if ((x == kDotX && y == kDotY)); then echo "250 140 20"; else echo "51 102 204"; fi
+        done
+    done
+} >"$SWAY_TMP/tile.ppm"
+
+# Presses the left button on the picker button, drags to the layout point
+# X Y and releases there after several ticks, long enough for sway to hide
+# the pointer, which a headless output draws into its frames.
+pick_at() {
+    local x=$1 y=$2 picker_x=$((SWAY_WIN_X + kPickerX)) picker_y=$((SWAY_WIN_Y + kPickerY))
+    sway_pointer move "$picker_x" "$picker_y"
+    sway_pointer press
+    sway_pointer move $(((x + picker_x) / 2)) $(((y + picker_y) / 2))
+    sway_pointer move "$x" "$y"
+    sleep 0.5
+    sway_pointer release
+    sleep 0.1
+}
+
+# What a user gets who triple-clicks the HTML field to select it all and
+# presses the copy button beside it.
+html_text() {
+    local before tries
+    before=$(sway_clipboard)
+    sway_click $((SWAY_WIN_X + kHtmlFieldX)) $((SWAY_WIN_Y + kHtmlFieldY)) 3
+    sway_click $((SWAY_WIN_X + kHtmlCopyX)) $((SWAY_WIN_Y + kHtmlCopyY))
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ $(sway_clipboard) != "$before" ]] && break
+        sleep 0.02
+    done
+    sway_clipboard
+}
+
+# A headless output has no cursor plane: sway draws the pointer into the
+# frames the picker copies, so the magnifier shows the aiming cursor over
+# the screen. Its picture reaches from 7 pixels before the hot spot to 21
+# after it, magnifier pixels 0 to 51, with a clear square around the sampled
+# spot, magnifier pixels 36 to 45. Only what it leaves free is compared.
+kCursorEnd=52 kHoleStart=36 kHoleEnd=45
+
+# "none", or the first magnifier pixel that differs from what is expected:
+# CENTRE at the sampled block's top-left pixel (40, 40), black on row and
+# column 41, OTHERS everywhere else, except columns from OFF_FROM on, which
+# lie off the screen and show black.
+magnifier_difference() {
+    local centre=$1 others=$2 off_from=${3:-$kMagnifierSize}
+    sway_pixels $((SWAY_WIN_X + kMagnifierX)) $((SWAY_WIN_Y + kMagnifierY)) $kMagnifierSize $kMagnifierSize |
+        awk -v c="$kCrosshair" -v centre="$centre" -v others="$others" -v off="$off_from" \
+            -v free="$kCursorEnd" -v hole="$kHoleStart" -v hole_end="$kHoleEnd" '
+            NF == 0 { next }
+            {
+                y = NR - 1
+                for (x = 0; x < NF; x++) {
+                    if (x < free && y < free && !(x >= hole && x <= hole_end && y >= hole && y <= hole_end))
+                        continue
+                    want = (x == c || y == c) ? "000000" : (x == 40 && y == 40) ? centre : \
+                        (x >= off) ? "000000" : others
+                    if ($(x + 1) != want) {
+                        printf "(%d, %d) is %s instead of %s\n", x, y, $(x + 1), want
+                        found = 1
+                        exit
+                    }
+                }
+            }
+            END { if (!found) print "none" }'
+}
+
+sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm"
+sway_start_app
+
+# A hot spot whose sampled spot is the dot of the tile at (128, 128), left of
+# and above the window that sway centres.
+hot_x=$((2 * kTile + kDotX - kSampleOffset)) hot_y=$((2 * kTile + kDotY - kSampleOffset))
+((hot_x + 36 <= SWAY_WIN_X && hot_y + 36 <= SWAY_WIN_Y)) || sway_fail "the window covers the magnified square"
+pick_at "$hot_x" "$hot_y"
+sway_expect_eq "$(html_text)" "#FA8C14" "HTML text: the dot's colour, sampled 16 pixels right of and below the pointer"
+sway_expect_eq "$(magnifier_difference FA8C14 3366CC)" none \
+    "magnifier: the dot at the sampled block only, the blue pattern around it, the crosshair"
+
+# A pointer 10 pixels from the right edge: the sample lies off the screen.
+# Of the magnified square, from 4 pixels left of the hot spot, 14 screen
+# pixels lie on the screen: magnifier columns 0 to 27.
+pick_at $((kScreenWidth - 10)) 100
+sway_expect_eq "$(html_text)" "#FFFFFF" "HTML text after picking off the screen"
+sway_expect_eq "$(magnifier_difference 000000 3366CC 28)" none "magnifier at the right edge of the screen"
