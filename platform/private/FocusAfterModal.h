@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalOwner.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +11,7 @@
 // types on where they were. Either may go away meanwhile.
 class FocusAfterModal {
 public:
-    FocusAfterModal() : active_(QApplication::activeWindow()), focused_(QApplication::focusWidget()) {}
+    FocusAfterModal() : active_(modalOwner()), focused_(QApplication::focusWidget()) {}
 
     ~FocusAfterModal()
     {
@@ -23,7 +25,8 @@ public:
     FocusAfterModal(const FocusAfterModal&) = delete;
     FocusAfterModal& operator=(const FocusAfterModal&) = delete;
 
-    // The window that was active, the modal window's owner.
+    // The window that was active, or else the program's first shown one:
+    // the modal window's owner.
     QWidget* activeWindow() const { return active_; }
 
 private:
