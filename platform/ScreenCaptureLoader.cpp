@@ -7,6 +7,7 @@
 #ifdef TINTOMAT_WITH_PORTAL
 #include "wayland/PortalBackend.h"
 #endif
+#include "wayland/wlroots/WlrootsBackend.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -20,10 +21,18 @@ constexpr const char* kOverride = "TINTOMAT_SCREEN_CAPTURE";
 
 bool always() { return true; }
 
+// Forced where no compositor offers screencopy, it cannot read the screen.
+std::shared_ptr<ScreenCapture> makeWlrootsScreenCapture()
+{
+    std::shared_ptr<ScreenCapture> capture = wlroots::OpenScreenCapture();
+    return capture ? capture : MakeNullScreenCapture();
+}
+
 const auto kBackends = std::to_array<ScreenCaptureBackend>({
 #ifdef TINTOMAT_WITH_X11
     {"x11", &x11::RunsOnX11, &x11::MakeScreenCapture},
 #endif
+    {"wlroots", &wlroots::Suits, &makeWlrootsScreenCapture},
 #ifdef TINTOMAT_WITH_PORTAL
     {"portal", &wayland::RunsOnWayland, &wayland::MakePortalScreenCapture},
 #endif

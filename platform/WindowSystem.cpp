@@ -9,19 +9,37 @@
 #include "x11/X11WindowPlacement.h"
 #endif
 
+#include "wayland/WaylandSocketProbe.h"
+
 #include <QByteArray>
 #include <QWidget>
 #include <QtGlobal>
+
+namespace {
+
+// Wayland's own platform where a compositor answers on WAYLAND_DISPLAY, X11
+// otherwise (XWayland on a Wayland desktop without an answering socket);
+// none to ask for in a build without X11.
+const char* desktopQtPlatform()
+{
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (!wayland.isEmpty() && wayland::DisplayAnswers(wayland.toStdString()))
+        return "wayland";
+#ifdef TINTOMAT_WITH_X11
+    return x11::kQtPlatform;
+#else
+    return nullptr;
+#endif
+}
+
+} // namespace
 
 void WindowSystem::ChooseQtPlatform()
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         return;
-#ifdef TINTOMAT_WITH_X11
-    // On a Wayland desktop the program runs through XWayland: reading the
-    // screen and the pointer needs X11.
-    qputenv("QT_QPA_PLATFORM", QByteArray(x11::kQtPlatform));
-#endif
+    if (const char* platform = desktopQtPlatform())
+        qputenv("QT_QPA_PLATFORM", platform);
 }
 
 void WindowSystem::PickBackends()
