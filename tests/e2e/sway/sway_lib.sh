@@ -161,7 +161,8 @@ sway_window_geometry() {
             "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"'
 }
 
-# Starts the program with the environment given before it (VAR=value...)
+# Starts the program with the environment given before it (VAR=value...,
+# or env with its own options and assignments)
 # and waits until its window stands still: sway places a new window twice
 # while its title bar settles.
 sway_start_app() {

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The screen picker where the screen cannot be read: on a sway whose IPC the
+# program is not told of, forced onto the wlroots backend, the screen's
+# pixels could be copied but not the pointer's place. A press on the picker
+# button held for many ticks then shows one error box, attached to the main
+# window, and samples nothing; once the box is closed, the next press tries
+# again and shows one box again.
+source "$(dirname "${BASH_SOURCE[0]}")/sway_lib.sh"
+
+readonly kPickerX=$((8 + 36 + 16)) kPickerY=$((128 + 32 + 16))
+
+# The windows the program shows, one "ID X Y WIDTH HEIGHT" line each.
+program_windows() {
+    sway_as_user swaymsg -t get_tree -r |
+        jq -r --argjson pid "$SWAY_APP_PID" '
+            .. | objects | select(.pid? == $pid and .visible? == true) |
+            "\(.id) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"'
+}
+
+# Waits until the program shows COUNT windows; prints how many it shows.
+wait_for_windows() {
+    local count=$1 tries shown
+    for ((tries = 0; tries < 100; tries++)); do
+        shown=$(program_windows | wc -l)
+        ((shown == count)) && break
+        sleep 0.05
+    done
+    echo "$shown"
+}
+
+# "attached", or what the program asked of the compositor instead: the box's
+# toplevel names the main window's as its parent, as the protocol trace of
+# the program's requests shows. sway 1.7 centres every new floating window
+# on the output all the same, parent or not.
+box_parent() {
+    if grep -q 'xdg_toplevel@[0-9]*\.set_parent(xdg_toplevel@[0-9]*)' "$SWAY_TMP/app.log"; then
+        echo attached
+    else
+        echo "no parent asked for"
+    fi
+}
+
+# A press on the picker button held for about 9 ticks, and a release off
+# the window.
+hold_picker() {
+    sway_pointer move $((SWAY_WIN_X + kPickerX)) $((SWAY_WIN_Y + kPickerY))
+    sway_pointer press
+    sway_pointer move 100 100
+    sleep 0.5
+    sway_pointer release
+}
+
+close_box() {
+    local id
+    id=$(program_windows | tail -1 | cut -d' ' -f1)
+    sway_as_user swaymsg "[con_id=$id] kill" >/dev/null
+}
+
+printf 'P3 1 1 255\n51 102 204\n' >"$SWAY_TMP/background.ppm"
+sway_start 1280 800 "$SWAY_TMP/background.ppm"
+sway_start_app env -u SWAYSOCK TINTOMAT_SCREEN_CAPTURE=wlroots WAYLAND_DEBUG=client
+
+hold_picker
+sway_expect_eq "$(wait_for_windows 2)" 2 "one error box at the first press, however many ticks ran"
+sway_expect_eq "$(box_parent)" attached "the box is attached to the main window"
+close_box
+sway_expect_eq "$(wait_for_windows 1)" 1 "the box closes"
+
+hold_picker
+sway_expect_eq "$(wait_for_windows 2)" 2 "the next press tries again and shows one box again"
+close_box
+sway_expect_eq "$(wait_for_windows 1)" 1 "the second box closes"
+kill -0 "$SWAY_APP_PID" 2>/dev/null || sway_fail "the program ended"
