@@ -11,7 +11,7 @@
 // types on where they were. Either may go away meanwhile.
 class FocusAfterModal {
 public:
-    FocusAfterModal() : active_(modalOwner()), focused_(QApplication::focusWidget()) {}
+    FocusAfterModal() : active_(QApplication::activeWindow()), focused_(QApplication::focusWidget()) {}
 
     ~FocusAfterModal()
     {
@@ -25,9 +25,9 @@ public:
     FocusAfterModal(const FocusAfterModal&) = delete;
     FocusAfterModal& operator=(const FocusAfterModal&) = delete;
 
-    // The window that was active, or else the program's first shown one:
-    // the modal window's owner.
-    QWidget* activeWindow() const { return active_; }
+    // The modal window's owner: the window that was active, or else the
+    // program's first shown one.
+    QWidget* activeWindow() const { return active_ ? active_.data() : modalOwner(); }
 
 private:
     QPointer<QWidget> active_;
