@@ -16,13 +16,15 @@
 
 class BenchSupport {
 public:
-    // Call before the application object is made. With a display the
+    // Call before the application object is made. With an X display the
     // benchmarks run on X11, where the bars are drawn straight onto the
-    // window as a user's are; without one on the offscreen platform, which
-    // repaints the whole window instead and so costs more.
+    // window as a user's are; with only a Wayland one on Qt's wayland
+    // platform, where Qt repaints them; without either on the offscreen
+    // platform, which repaints the whole window instead and so costs more.
     static void choosePlatform()
     {
-        setenv("QT_QPA_PLATFORM", std::getenv("DISPLAY") ? "xcb" : "offscreen", 1);
+        const char* platform = std::getenv("DISPLAY") ? "xcb" : std::getenv("WAYLAND_DISPLAY") ? "wayland" : "offscreen";
+        setenv("QT_QPA_PLATFORM", platform, 1);
     }
 
     // Shows the window, if it is not shown yet, and waits until it is
