@@ -1,6 +1,6 @@
 #include "TextForms.h"
 
-#include "platform/Conversions.h"
+#include "colour/Conversions.h"
 
 namespace {
 constexpr int kHexPairDigits = 2;

@@ -1,5 +1,6 @@
 #include "TCanvas.h"
 
+#include "ErrorTexts.h"
 #include "Exceptions.h"
 #include "private/CanvasSurface.h"
 #include "private/QtColour.h"
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
-
-const char* const kCanvasNotDrawable = "Leinwand/Bild erlaubt kein Zeichnen";
 
 namespace {
 
@@ -21,7 +20,7 @@ const SurfacePixels& drawablePixels(CanvasSurface& surface)
 {
     const SurfacePixels& pixels = surface.drawable();
     if (!pixels.drawable())
-        throw EInvalidOperation(kCanvasNotDrawable);
+        throw EInvalidOperation(kCanvasNotDrawableText);
     return pixels;
 }
 
@@ -205,7 +204,7 @@ void StretchBlt(TCanvas& destination, int x, int y, int width, int height, TCanv
     // one surface reads the pixels as they were.
     StretchBuffers& buffers = stretchBuffers();
     if (!readBlock(source.surface(), QRect(sourceX, sourceY, sourceWidth, sourceHeight), buffers.block))
-        throw EInvalidOperation(kCanvasNotDrawable);
+        throw EInvalidOperation(kCanvasNotDrawableText);
 
     // The part of the destination that lies on the surface, in columns and
     // rows of the destination rectangle.

@@ -55,6 +55,3 @@ private:
 // The classic stretched copy between two canvases, possibly the same one.
 void StretchBlt(TCanvas& destination, int x, int y, int width, int height, TCanvas& source, int sourceX,
                 int sourceY, int sourceWidth, int sourceHeight);
-
-// The message of the error a canvas raises when it cannot be drawn on.
-extern const char* const kCanvasNotDrawable;

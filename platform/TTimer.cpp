@@ -1,5 +1,6 @@
 #include "TTimer.h"
 
+#include "ErrorTexts.h"
 #include "Exceptions.h"
 #include "TApplication.h"
 
@@ -49,5 +50,5 @@ void TTimer::start()
     if (!noTimersLeft)
         timer_->start(interval_);
     if (!timer_->isActive())
-        throw EOutOfResources(kNoTimerLeft);
+        throw EOutOfResources(kNoTimerLeftText);
 }

@@ -27,8 +27,6 @@ public:
     // Makes every later start fail as if the system had no timer left.
     static void SimulateNoTimersLeft(bool exhausted);
 
-    static constexpr const char* kNoTimerLeft = "Nicht genügend Timer verfügbar";
-
 private:
     void start();
 

@@ -1,7 +1,7 @@
 #include "ShownTexts.h"
 
+#include "colour/Conversions.h"
 #include "colour/TextForms.h"
-#include "platform/Conversions.h"
 #include "platform/TForm.h"
 
 namespace {

@@ -1,24 +1,17 @@
 #include "Unit_Main.h"
 
-#include "WebPalette.h"
+#include "colour/WebPalette.h"
 
-// Fills the 216 cells column by column: blue in the outer loop, green in
-// the middle, red innermost, one 10 x 10 cell each.
+// Fills the 216 cells column by column, each in the colour the palette's
+// rule gives its pixels, so that what is drawn and what a press reads back
+// follow one rule.
 void TFormTintomat::paintWebPalette()
 {
     TCanvas& canvas = webPalette->Canvas();
-    int x = 0;
-    int y = 0;
-    for (int blue = 0; blue <= 255; blue += kWebPaletteStep) {
-        for (int green = 0; green <= 255; green += kWebPaletteStep) {
-            for (int red = 0; red <= 255; red += kWebPaletteStep) {
-                canvas.Brush.Color = RGB(red, green, blue);
-                canvas.FillRect(Rect(x, y, x + kWebPaletteCellSize, y + kWebPaletteCellSize));
-                y += kWebPaletteCellSize;
-                if (y == kWebPaletteHeight)
-                    y = 0;
-            }
-            x += kWebPaletteCellSize;
+    for (int x = 0; x < kWebPaletteWidth; x += kWebPaletteCellSize) {
+        for (int y = 0; y < kWebPaletteHeight; y += kWebPaletteCellSize) {
+            canvas.Brush.Color = webPaletteColour(x, y);
+            canvas.FillRect(Rect(x, y, x + kWebPaletteCellSize, y + kWebPaletteCellSize));
         }
     }
 }

@@ -3,7 +3,7 @@
 
 #include "ReferenceStrToInt.h"
 
-#include "platform/Conversions.h"
+#include "colour/Conversions.h"
 #include "platform/Exceptions.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/Conversions.h"
+#include "colour/Conversions.h"
 #include "platform/Exceptions.h"
 
 #include <QTest>

@@ -8,7 +8,7 @@
 
 #include "LayerProbe.h"
 #include "TintomatTestSupport.h"
-#include "platform/Conversions.h"
+#include "colour/Conversions.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
 #include "platform/TEdit.h"

@@ -2,7 +2,7 @@
 #include "res/ColourWheelRule.h"
 #include "res/Pictures.h"
 #include "res/SpectrumRule.h"
-#include "ui/WebPalette.h"
+#include "colour/WebPalette.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ui/WebPalette.h"
+#include "colour/WebPalette.h"
 
 TColor webPaletteColour(int x, int y)
 {

@@ -1,5 +1,6 @@
-#include "platform/Conversions.h"
+#include "colour/Conversions.h"
 
+#include "platform/ErrorTexts.h"
 #include "platform/Exceptions.h"
 
 #include <charconv>
@@ -19,7 +20,7 @@ constexpr std::uint64_t kMaxNegative = kMaxPositive + 1;
 {
     // The whole text is quoted, embedded null bytes and all, so the user sees
     // exactly what was converted.
-    throw EConvertError("'" + text + "' ist kein gültiger Integerwert");
+    throw EConvertError(notAnIntegerText(text));
 }
 
 // The value of a digit in the given base, or -1 when the character is none.

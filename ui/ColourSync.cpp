@@ -1,6 +1,7 @@
-#include "TextForms.h"
-#include "platform/Conversions.h"
-#include "ui/Unit_Main.h"
+#include "Unit_Main.h"
+
+#include "colour/Conversions.h"
+#include "colour/TextForms.h"
 
 // The colour lives only in the three track bars. Each handler step reads
 // the controls afresh; a write that changes a control runs its handler

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Types.h"
+#include "platform/Types.h"
 
 // Decimal text of a value: digits, a leading "-" only when negative, no
 // leading zeros.

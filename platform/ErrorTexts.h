@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Types.h"
+
+// The program's own German error texts that the layer and the colour rules
+// raise, in one place. The error box adds the closing full stop.
+
+constexpr const char* kCanvasNotDrawableText = "Leinwand/Bild erlaubt kein Zeichnen";
+constexpr const char* kNoTimerLeftText = "Nicht genügend Timer verfügbar";
+
+// A text that StrToInt cannot read, quoted whole.
+inline String notAnIntegerText(const String& text) { return "'" + text + "' ist kein gültiger Integerwert"; }
