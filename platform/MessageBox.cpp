@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "private/FocusAfterModal.h"
+#include "testing/TestHooks.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -31,7 +32,10 @@ QMessageBox::Icon qtIcon(TMessageBoxIcon icon)
 
 } // namespace
 
-void SetMessageBoxHook(std::function<void(const MessageBoxRequest&)> hook) { messageBoxHook() = std::move(hook); }
+void TestHooks::SetMessageBoxHook(std::function<void(const MessageBoxRequest&)> hook)
+{
+    messageBoxHook() = std::move(hook);
+}
 
 void MessageBox(const String& caption, const String& text, TMessageBoxIcon icon)
 {

@@ -2,8 +2,6 @@
 
 #include "Types.h"
 
-#include <functional>
-
 enum class TMessageBoxIcon { None, Information, Warning, Stop };
 
 struct MessageBoxRequest {
@@ -16,7 +14,3 @@ struct MessageBoxRequest {
 // is open the program's windows take no input; afterwards the window that
 // was active has its focus back where it was.
 void MessageBox(const String& caption, const String& text, TMessageBoxIcon icon);
-
-// Answers every box in place of the user, for tests; nullptr restores the
-// real box.
-void SetMessageBoxHook(std::function<void(const MessageBoxRequest&)> hook);

@@ -3,6 +3,7 @@
 #include "TControl.h"
 #include "private/FocusAfterModal.h"
 #include "private/QtColour.h"
+#include "testing/TestHooks.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -13,9 +14,9 @@
 
 namespace {
 
-TColorDialog::ExecuteHook& executeHook()
+TestHooks::ColorDialogExecuteHook& executeHook()
 {
-    static TColorDialog::ExecuteHook hook;
+    static TestHooks::ColorDialogExecuteHook hook;
     return hook;
 }
 
@@ -89,7 +90,7 @@ bool runQtDialog(TColorDialog& owner)
 
 TColorDialog::TColorDialog(TComponent* owner) : TComponent(owner) {}
 
-void TColorDialog::SetExecuteHook(ExecuteHook hook) { executeHook() = std::move(hook); }
+void TestHooks::SetColorDialogExecuteHook(ColorDialogExecuteHook hook) { executeHook() = std::move(hook); }
 
 bool TColorDialog::Execute()
 {

@@ -3,7 +3,6 @@
 #include "TComponent.h"
 
 #include <array>
-#include <functional>
 
 // The desktop's colour dialog. Execute shows it modally on its own Color,
 // not on any colour of the window, and returns true when the user closes it
@@ -27,10 +26,6 @@ public:
     bool FullOpen = false;
     // Unset custom colours are white, as in a dialog never used.
     CustomColorArray CustomColors = whiteCustomColors();
-
-    // Answers Execute in place of the user, for tests.
-    using ExecuteHook = std::function<bool(TColorDialog&)>;
-    static void SetExecuteHook(ExecuteHook hook);
 
 private:
     static constexpr CustomColorArray whiteCustomColors()

@@ -3,6 +3,7 @@
 #include "ErrorTexts.h"
 #include "Exceptions.h"
 #include "TApplication.h"
+#include "testing/TestHooks.h"
 
 #include <QTimer>
 
@@ -23,7 +24,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<Q
 
 TTimer::~TTimer() { destroyComponents(); }
 
-void TTimer::SimulateNoTimersLeft(bool exhausted) { noTimersLeft = exhausted; }
+void TestHooks::SimulateNoTimersLeft(bool exhausted) { noTimersLeft = exhausted; }
 
 void TTimer::SetEnabled(bool enabled)
 {

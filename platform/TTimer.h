@@ -24,9 +24,6 @@ public:
 
     TNotifyEvent OnTimer;
 
-    // Makes every later start fail as if the system had no timer left.
-    static void SimulateNoTimersLeft(bool exhausted);
-
 private:
     void start();
 

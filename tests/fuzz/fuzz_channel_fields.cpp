@@ -10,6 +10,7 @@
 #include "ReferenceChannelField.h"
 
 #include "app/ErrorBox.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/MessageBox.h"
 #include "platform/TApplication.h"
 #include "ui/Unit_Main.h"
@@ -215,7 +216,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static TApplication application(argc, argv);
     application.SetTitle(kTitle);
     application.OnException = showErrorBox;
-    SetMessageBoxHook([](const MessageBoxRequest& box) { shownBoxes().push_back(box); });
+    TestHooks::SetMessageBoxHook([](const MessageBoxRequest& box) { shownBoxes().push_back(box); });
     application.CreateForm(window);
     window->Show();
     return 0;

@@ -4,6 +4,7 @@
 // recorder instead of a person. Tests run on the offscreen platform.
 
 #include "app/ErrorBox.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/MessageBox.h"
 #include "platform/TApplication.h"
 #include "ui/Unit_Main.h"
@@ -24,7 +25,7 @@ public:
         static TApplication application(argc, argv);
         application.SetTitle(title);
         application.OnException = showErrorBox;
-        SetMessageBoxHook([](const MessageBoxRequest& request) { boxes().push_back(request); });
+        TestHooks::SetMessageBoxHook([](const MessageBoxRequest& request) { boxes().push_back(request); });
     }
 
     static std::vector<MessageBoxRequest>& boxes()

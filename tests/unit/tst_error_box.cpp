@@ -15,7 +15,7 @@ private slots:
     {
         TintomatTestSupport::boxes().clear();
         int nested = 0;
-        SetMessageBoxHook([&](const MessageBoxRequest& request) {
+        TestHooks::SetMessageBoxHook([&](const MessageBoxRequest& request) {
             TintomatTestSupport::boxes().push_back(request);
             if (nested++ == 0)
                 Application->Dispatch([] { throw EInvalidOperation("Leinwand/Bild erlaubt kein Zeichnen"); });

@@ -1,6 +1,7 @@
 #include "ControlWidget.h"
 #include "TintomatTestSupport.h"
 
+#include "platform/testing/TestHooks.h"
 #include "platform/ScreenCapture.h"
 #include "platform/TDeviceContext.h"
 #include "platform/TScreen.h"
@@ -149,7 +150,7 @@ private slots:
     void cleanup()
     {
         SetScreenCapture(nullptr);
-        TTimer::SimulateNoTimersLeft(false);
+        TestHooks::SimulateNoTimersLeft(false);
         Screen->SetCursor(crDefault);
     }
 
@@ -418,7 +419,7 @@ private slots:
     void noTimerLeftLeavesTheCursorAlone()
     {
         auto form = TintomatTestSupport::newWindow();
-        TTimer::SimulateNoTimersLeft(true);
+        TestHooks::SimulateNoTimersLeft(true);
 
         pressPicker(*form);
 

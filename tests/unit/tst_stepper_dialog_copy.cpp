@@ -173,7 +173,7 @@ class StepperDialogCopyTest : public QObject {
 
 private slots:
     void initTestCase() { TintomatTestSupport::startApplication(); }
-    void cleanup() { TColorDialog::SetExecuteHook(nullptr); }
+    void cleanup() { TestHooks::SetColorDialogExecuteHook(nullptr); }
 
     void stepMovesEachChannelByOneOnItsOwn_data()
     {
@@ -279,7 +279,7 @@ private slots:
         QList<TColor> shown;
         bool chooseOk = true;
         TColor choice = clBlack;
-        TColorDialog::SetExecuteHook([&](TColorDialog& dialog) {
+        TestHooks::SetColorDialogExecuteHook([&](TColorDialog& dialog) {
             shown << dialog.Color;
             if (chooseOk)
                 dialog.Color = choice;
@@ -308,7 +308,7 @@ private slots:
     {
         auto form = TintomatTestSupport::newWindow();
         setColour(*form, kStartColour);
-        TColorDialog::SetExecuteHook([](TColorDialog& dialog) {
+        TestHooks::SetColorDialogExecuteHook([](TColorDialog& dialog) {
             dialog.Color = kStartColour;
             return true;
         });

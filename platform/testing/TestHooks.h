@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <functional>
+
+class TColorDialog;
+
+// Where the tests stand in for the user and the system. The program never
+// calls these; only tests include this header.
+namespace TestHooks {
+
+// Answers every message box in place of the user; nullptr restores the real
+// box.
+void SetMessageBoxHook(std::function<void(const MessageBoxRequest&)> hook);
+
+// Answers TColorDialog::Execute in place of the user; nullptr restores the
+// real dialog.
+using ColorDialogExecuteHook = std::function<bool(TColorDialog&)>;
+void SetColorDialogExecuteHook(ColorDialogExecuteHook hook);
+
+// Makes every later timer start fail as if the system had no timer left.
+void SimulateNoTimersLeft(bool exhausted);
+
+} // namespace TestHooks
