@@ -91,6 +91,20 @@ magnifier_difference() {
             END { if (!found) print "none" }'
 }
 
+# The magnifier's pixels at "X,Y" points, space-separated.
+magnifier_at() {
+    sway_pixels $((SWAY_WIN_X + kMagnifierX)) $((SWAY_WIN_Y + kMagnifierY)) $kMagnifierSize $kMagnifierSize |
+        awk -v points="$*" '
+            NF > 0 { row[NR - 1] = $0 }
+            END {
+                n = split(points, list, " ")
+                for (i = 1; i <= n; i++) {
+                    split(list[i], xy, ","); split(row[xy[2]], pixels, " ")
+                    printf "%s%s", pixels[xy[1] + 1], (i < n ? " " : "\n")
+                }
+            }'
+}
+
 sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm"
 sway_start_app
 
@@ -102,6 +116,12 @@ pick_at "$hot_x" "$hot_y"
 sway_expect_eq "$(html_text)" "#FA8C14" "HTML text: the dot's colour, sampled 16 pixels right of and below the pointer"
 sway_expect_eq "$(magnifier_difference FA8C14 3366CC)" none \
     "magnifier: the dot at the sampled block only, the blue pattern around it, the crosshair"
+
+# The program's aiming cursor, set through Qt while the drag held the
+# pointer, is what sway drew: its black crosshair at the hot spot and the
+# black square around the sampled spot, where an arrow has nothing.
+sway_expect_eq "$(magnifier_at 8,8 40,32 48,40)" "000000 000000 000000" \
+    "the aiming cursor showed during the drag, outside the window too"
 
 # A pointer 10 pixels from the right edge: the sample lies off the screen.
 # Of the magnified square, from 4 pixels left of the hot spot, 14 screen
