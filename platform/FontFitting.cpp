@@ -5,6 +5,7 @@
 #include "private/NativeControl.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -72,32 +74,47 @@ struct Fit {
     std::vector<QString> texts;
 };
 
-bool fits(const QFont& font, const std::vector<Fit>& fits)
+// The smallest share of its room any text leaves: 1 or more when all fit.
+qreal tightestFit(const QFont& font, const std::vector<Fit>& fits)
 {
     const QFontMetricsF metrics(font);
+    qreal tightest = std::numeric_limits<qreal>::max();
     for (const Fit& fit : fits)
         for (const QString& text : fit.texts)
-            if (shownWidth(metrics, text) > fit.room)
-                return false;
-    return true;
+            tightest = std::min(tightest, fit.room / std::max<qreal>(1, shownWidth(metrics, text)));
+    return tightest;
 }
 
-qreal summedAdvances(const QFontMetricsF& metrics, const QString& text)
-{
-    qreal sum = 0;
-    for (const QChar character : text)
-        sum += metrics.horizontalAdvance(character);
-    return sum;
-}
+// Several controls take the same texts; each is added up once.
+class SummedAdvances {
+public:
+    explicit SummedAdvances(const QFont& font) : metrics_(font) {}
 
-void keepWidest(std::vector<QString>& texts, const QFontMetricsF& metrics)
+    qreal of(const QString& text)
+    {
+        const auto known = sums_.constFind(text);
+        if (known != sums_.constEnd())
+            return *known;
+        qreal sum = 0;
+        for (const QChar character : text)
+            sum += metrics_.horizontalAdvance(character);
+        sums_.insert(text, sum);
+        return sum;
+    }
+
+private:
+    QFontMetricsF metrics_;
+    QHash<QString, qreal> sums_;
+};
+
+void keepWidest(std::vector<QString>& texts, SummedAdvances& advances)
 {
     if (texts.size() <= kWidestKept)
         return;
     std::vector<std::pair<qreal, QString>> ranked;
     ranked.reserve(texts.size());
     for (QString& text : texts)
-        ranked.emplace_back(summedAdvances(metrics, text), std::move(text));
+        ranked.emplace_back(advances.of(text), std::move(text));
     std::partial_sort(ranked.begin(), ranked.begin() + kWidestKept, ranked.end(),
                       [](const auto& a, const auto& b) { return a.first > b.first; });
     texts.clear();
@@ -132,23 +149,24 @@ void FitFontToTexts(TForm& form, const std::vector<TShownTexts>& shown)
     QWidget* window = form.native().widget;
     QFont font = window->font();
     std::vector<Fit> needed = fitsOf(shown);
-    const QFontMetricsF metrics(font);
     // Narrowing the face scales every text alike, so the widest few of each
-    // control stand for all of its texts, and the tightest room tells where
-    // to start looking. The widest are found by their characters' advances,
-    // which are quick to add up, and then measured whole.
-    qreal ratio = 1;
-    for (Fit& fit : needed) {
-        keepWidest(fit.texts, metrics);
-        for (const QString& text : fit.texts)
-            ratio = std::min(ratio, fit.room / std::max<qreal>(1, shownWidth(metrics, text)));
-    }
-    if (ratio >= 1 && fits(font, needed))
+    // control stand for all of its texts. They are found by their
+    // characters' advances, which are quick to add up, and then measured
+    // whole.
+    SummedAdvances advances(font);
+    for (Fit& fit : needed)
+        keepWidest(fit.texts, advances);
+    qreal tightest = tightestFit(font, needed);
+    if (tightest >= 1)
         return;
-    for (int stretch = std::min(99, static_cast<int>(100 * ratio) + 1); stretch >= kNarrowestStretch; --stretch) {
+    // Each try narrows by the share the tightest text still needs, measured
+    // anew in the narrowed face, where hinting and the choice of a condensed
+    // face make widths follow the stretch only roughly.
+    int stretch = 100;
+    while (tightest < 1 && stretch > kNarrowestStretch) {
+        stretch = std::clamp(static_cast<int>(stretch * tightest), kNarrowestStretch, stretch - 1);
         font.setStretch(stretch);
-        if (fits(font, needed))
-            break;
+        tightest = tightestFit(font, needed);
     }
     window->setFont(font);
     for (const TShownTexts& entry : shown)
