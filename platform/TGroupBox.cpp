@@ -1,10 +1,20 @@
 #include "TGroupBox.h"
 
 #include "private/NativeControl.h"
+#include "private/PaintsFromPicture.h"
 
 #include <QGroupBox>
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, makeNative(new QGroupBox))
+namespace {
+
+class NativeGroupBox : public PaintsFromPicture<QGroupBox> {
+protected:
+    QString pictureKey() const override { return title(); }
+};
+
+} // namespace
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, makeNative(new NativeGroupBox))
 {
     native().widget->setFocusPolicy(Qt::NoFocus);
 }

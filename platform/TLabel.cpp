@@ -1,11 +1,21 @@
 #include "TLabel.h"
 
 #include "private/NativeControl.h"
+#include "private/PaintsFromPicture.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, makeNative(new QLabel))
+namespace {
+
+class NativeLabel : public PaintsFromPicture<QLabel> {
+protected:
+    QString pictureKey() const override { return text() + QString::number(alignment()); }
+};
+
+} // namespace
+
+TLabel::TLabel(TComponent* owner) : TControl(owner, makeNative(new NativeLabel))
 {
     auto* label = widgetOf<QLabel>(*this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -62,9 +63,13 @@ public:
     // boundary for the next flush.
     void changed() override
     {
+        beforeDrawn_ = state_;
         enter(PaintBoxState::Drawn);
         PendingPaint::add(box_);
     }
+
+    // Where the box stood before the drawing that waits for the flush.
+    PaintBoxState stateBeforeDrawn() const { return beforeDrawn_; }
 
 private:
     void resizeToBox()
@@ -77,6 +82,7 @@ private:
     PendingPaint::Widget* box_;
     QImage image_;
     PaintBoxState state_ = PaintBoxState::Shown;
+    PaintBoxState beforeDrawn_ = PaintBoxState::Shown;
 };
 
 namespace {
@@ -93,10 +99,20 @@ public:
     // the box is repainted at once instead.
     void flushToScreen() override
     {
+        const QImage& pixels = *surface->pixels();
+        // Drawing again what the window already shows, as the colour
+        // handlers do with the bar of the channel that changed, leaves the
+        // screen as it is.
+        if (pixels == shown_) {
+            surface->enter(surface->stateBeforeDrawn() == PaintBoxState::Presented ? PaintBoxState::Presented
+                                                                                    : PaintBoxState::Shown);
+            return;
+        }
         surface->enter(PaintBoxState::Shown);
         if (!isVisible())
             return;
-        if (CurrentDirectPresenter().present(*this, *surface->pixels())) {
+        remember(pixels);
+        if (CurrentDirectPresenter().present(*this, pixels)) {
             surface->enter(PaintBoxState::Presented);
             update();
             return;
@@ -132,6 +148,7 @@ protected:
         }
         QPainter painter(this);
         painter.drawImage(0, 0, *surface->pixels());
+        remember(*surface->pixels());
     }
 
     // A box that changes size or comes back from hiding is painted afresh.
@@ -145,7 +162,21 @@ private:
     {
         if (surface->state() == PaintBoxState::Presented)
             surface->enter(PaintBoxState::Shown);
+        shown_ = QImage();
     }
+
+    // A copy of the box's own, so that the surface's image is never shared
+    // and its rows stay where they are.
+    void remember(const QImage& pixels)
+    {
+        if (shown_.size() != pixels.size() || shown_.format() != pixels.format())
+            shown_ = QImage(pixels.size(), pixels.format());
+        std::memcpy(shown_.bits(), pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
+    }
+
+    // What the box last put on the screen or into the window's own copy of
+    // its pixels; null when that is not known.
+    QImage shown_;
 };
 
 } // namespace

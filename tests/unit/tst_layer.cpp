@@ -13,8 +13,12 @@
 #include "platform/TCanvas.h"
 #include "platform/TEdit.h"
 #include "platform/TForm.h"
+#include "platform/TGroupBox.h"
+#include "platform/TLabel.h"
 #include "platform/TPaintBox.h"
 #include "platform/TTrackBar.h"
+#include "platform/private/DirectPresenter.h"
+#include "platform/private/WindowSystem.h"
 
 #include <QPoint>
 #include <QSlider>
@@ -22,6 +26,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(Qt::MouseButton)
@@ -169,6 +174,10 @@ private slots:
 
     void drawingInAHandlerShowsBeforeItReturns();
     void task_paintEventAfterDrawingOutsideAHandler();
+    void redrawingWhatTheScreenShows_data();
+    void redrawingWhatTheScreenShows();
+    void captionRepaintedFromItsPictureLooksAsDrawnAfresh_data();
+    void captionRepaintedFromItsPictureLooksAsDrawnAfresh();
 
     void mouseRouting_data();
     void mouseRouting();
@@ -713,6 +722,131 @@ void TestLayer::task_paintEventAfterDrawingOutsideAHandler()
     QCOMPARE(paints, 1);
     QCOMPARE(QColor(LayerProbe::onScreen(*box).pixel(0, 0)), QColor(10, 200, 10));
     QCOMPARE(box->Canvas().Pixel(0, 0), RGB(10, 200, 10));
+}
+
+namespace {
+
+// Counts what the layer hands to the window system to present, and leaves
+// every widget to Qt's repaint; the presenters the program picks come back
+// when it goes.
+class CountingPresenter {
+public:
+    CountingPresenter()
+    {
+        class Counting : public DirectPresenter {
+        public:
+            explicit Counting(int& presents) : presents_(presents) {}
+            bool present(QWidget&, const QImage&) override
+            {
+                ++presents_;
+                return false;
+            }
+            void send() override {}
+
+        private:
+            int& presents_;
+        };
+        SetDirectPresenter(std::make_unique<Counting>(presents));
+    }
+    ~CountingPresenter() { WindowSystem::PickBackends(); }
+    CountingPresenter(const CountingPresenter&) = delete;
+    CountingPresenter& operator=(const CountingPresenter&) = delete;
+
+    int presents = 0;
+};
+
+} // namespace
+
+void TestLayer::redrawingWhatTheScreenShows_data()
+{
+    QTest::addColumn<bool>("paintedOtherPixelsBetween");
+    QTest::addColumn<int>("presents");
+
+    QTest::newRow("the same pixels again leave the screen alone") << false << 0;
+    QTest::newRow("pixels that a paint event has replaced are shown again") << true << 1;
+}
+
+void TestLayer::redrawingWhatTheScreenShows()
+{
+    QFETCH(bool, paintedOtherPixelsBetween);
+    QFETCH(int, presents);
+
+    BareWindow window;
+    auto* box = window.add<TPaintBox>("box", 10, 10, 20, 4);
+    QVERIFY(window.show());
+    QCoreApplication::processEvents();
+    const auto fill = [box](TColor colour) {
+        box->Canvas().Brush.Color = colour;
+        box->Canvas().FillRect(box->ClientRect());
+    };
+    box->OnPaint = [&](TObject*) { fill(RGB(10, 200, 10)); };
+    Application->Dispatch([&] { fill(RGB(200, 10, 10)); });
+    QCoreApplication::processEvents();
+    if (paintedOtherPixelsBetween)
+        LayerProbe::widget(*box)->repaint();
+
+    const CountingPresenter counting;
+    Application->Dispatch([&] { fill(RGB(200, 10, 10)); });
+
+    QCOMPARE(counting.presents, presents);
+    QCOMPARE(QColor(LayerProbe::onScreen(*box).pixel(0, 0)), QColor(200, 10, 10));
+}
+
+// ---------------------------------------------------------------- captions
+
+namespace {
+
+// A label or a group box with a caption, as the test window holds it.
+struct Captioned {
+    TControl* control = nullptr;
+    std::function<void(const String&)> setCaption;
+};
+
+Captioned addCaptioned(BareWindow& window, const QString& kind, const char* name, int top)
+{
+    if (kind == "label") {
+        auto* label = window.add<TLabel>(name, 10, top, 60, 13);
+        return {label, [label](const String& caption) { label->SetCaption(caption); }};
+    }
+    auto* group = window.add<TGroupBox>(name, 10, top, 90, 50);
+    return {group, [group](const String& caption) { group->SetCaption(caption); }};
+}
+
+} // namespace
+
+void TestLayer::captionRepaintedFromItsPictureLooksAsDrawnAfresh_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("label, caption kept") << "label" << "Grün";
+    QTest::newRow("label, caption changed after the picture") << "label" << "Blau";
+    QTest::newRow("group box, caption kept") << "group box" << "Grün";
+    QTest::newRow("group box, caption changed after the picture") << "group box" << "Blau";
+}
+
+void TestLayer::captionRepaintedFromItsPictureLooksAsDrawnAfresh()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+
+    BareWindow window;
+    const Captioned painted = addCaptioned(window, kind, "painted", 10);
+    const Captioned fresh = addCaptioned(window, kind, "fresh", 100);
+    painted.setCaption("Grün");
+    QVERIFY(window.show());
+    QWidget* paintedWidget = LayerProbe::widget(*painted.control);
+    // Painted twice, the widget takes its picture; the change comes after it.
+    for (int paint = 0; paint < 2; ++paint) {
+        paintedWidget->repaint();
+        QCoreApplication::processEvents();
+    }
+    painted.setCaption(caption.toStdString());
+    paintedWidget->repaint();
+    QCoreApplication::processEvents();
+    fresh.setCaption(caption.toStdString());
+
+    QCOMPARE(paintedWidget->grab().toImage(), LayerProbe::widget(*fresh.control)->grab().toImage());
 }
 
 // ---------------------------------------------------------------- mouse
