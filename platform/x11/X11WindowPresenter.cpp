@@ -70,8 +70,8 @@ struct PhysicalSpan {
 } // namespace
 
 // What drawing onto the windows of one connection needs: what is known of
-// each window, a graphics context for each depth, and the scratch rows of
-// the pixels on their way out.
+// each window, a graphics context and a pixmap for repeating rows for each
+// depth, and the scratch rows of the pixels on their way out.
 class WindowDrawing {
 public:
     explicit WindowDrawing(xcb_connection_t* connection)
@@ -93,7 +93,11 @@ public:
         if (!target.gc)
             return false;
         const QRect physical = copyToScratch(pixels, part, widgetOrigin, ratio);
-        if (!physical.isEmpty())
+        if (physical.isEmpty())
+            return true;
+        if (rowsRepeat(physical))
+            putRepeatedRow(window, target, physical);
+        else
             putScratch(window, target, physical);
         return true;
     }
@@ -102,6 +106,12 @@ private:
     struct Target {
         xcb_gcontext_t gc = XCB_NONE;
         std::uint8_t depth = 0;
+    };
+
+    // A pixmap on the server in which it repeats a row.
+    struct RowPixmap {
+        xcb_pixmap_t id = XCB_NONE;
+        QSize size;
     };
 
     // A window's depth and visual are looked up once, in a single round trip.
@@ -166,6 +176,49 @@ private:
                      static_cast<int>(rows_.logical.size()));
     }
 
+    // Whether every row of the scratch is its first, as in a gradient bar.
+    bool rowsRepeat(const QRect& physical) const
+    {
+        const auto width = static_cast<std::ptrdiff_t>(physical.width());
+        const auto first = scratch_.begin();
+        for (int row = 1; row < physical.height(); ++row)
+            if (!std::equal(first, first + width, first + row * width))
+                return false;
+        return physical.height() > 1;
+    }
+
+    // Only the first row travels: the server doubles it in a pixmap until
+    // it has all the rows and copies them onto the window.
+    void putRepeatedRow(xcb_window_t window, const Target& target, const QRect& physical)
+    {
+        const auto width = static_cast<std::uint16_t>(physical.width());
+        const int height = physical.height();
+        const xcb_pixmap_t rows = rowPixmap(window, target.depth, physical.size());
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, rows, target.gc, width, 1, 0, 0, 0, target.depth,
+                      static_cast<std::uint32_t>(width * kBytesPerPixel),
+                      reinterpret_cast<const std::uint8_t*>(scratch_.data()));
+        for (int done = 1; done < height; done *= 2)
+            xcb_copy_area(connection_, rows, rows, target.gc, 0, 0, 0, static_cast<std::int16_t>(done), width,
+                          static_cast<std::uint16_t>(std::min(done, height - done)));
+        xcb_copy_area(connection_, rows, window, target.gc, 0, 0, static_cast<std::int16_t>(physical.x()),
+                      static_cast<std::int16_t>(physical.y()), width, static_cast<std::uint16_t>(height));
+    }
+
+    // One pixmap for each depth, grown to the largest rectangle asked for.
+    xcb_pixmap_t rowPixmap(xcb_window_t window, std::uint8_t depth, QSize size)
+    {
+        RowPixmap& pixmap = rowPixmaps_[depth];
+        if (pixmap.id && pixmap.size.width() >= size.width() && pixmap.size.height() >= size.height())
+            return pixmap.id;
+        if (pixmap.id)
+            xcb_free_pixmap(connection_, pixmap.id);
+        pixmap.size = pixmap.size.expandedTo(size);
+        pixmap.id = xcb_generate_id(connection_);
+        xcb_create_pixmap(connection_, depth, pixmap.id, window, static_cast<std::uint16_t>(pixmap.size.width()),
+                          static_cast<std::uint16_t>(pixmap.size.height()));
+        return pixmap.id;
+    }
+
     // The scratch rows at the physical rectangle, in as few requests as the
     // server takes.
     void putScratch(xcb_window_t window, const Target& target, const QRect& physical)
@@ -190,6 +243,7 @@ private:
     std::size_t maxRequestBytes_;
     std::unordered_map<xcb_window_t, Target> targets_;
     std::unordered_map<std::uint8_t, xcb_gcontext_t> gcs_;
+    std::unordered_map<std::uint8_t, RowPixmap> rowPixmaps_;
     PhysicalSpan columns_;
     PhysicalSpan rows_;
     std::vector<QRgb> scratch_;
