@@ -76,7 +76,9 @@ _sway_user_prefix() {
     SWAY_USER_PREFIX=()
     ((EUID == 0)) && SWAY_USER_PREFIX=(setpriv --reuid "$SWAY_USER" --regid "$SWAY_USER" --init-groups)
     # sway takes even an empty SWAYSOCK as its socket's path.
-    SWAY_USER_PREFIX+=(env -u DISPLAY -u WAYLAND_SOCKET -u WAYLAND_DISPLAY -u SWAYSOCK
+    # The session's own folder is the working one: the build's may be closed
+    # to the user.
+    SWAY_USER_PREFIX+=(env -C "$SWAY_RUNTIME" -u DISPLAY -u WAYLAND_SOCKET -u WAYLAND_DISPLAY -u SWAYSOCK
         XDG_RUNTIME_DIR="$SWAY_RUNTIME" HOME="$SWAY_RUNTIME" LANG=C.UTF-8 LC_ALL=C.UTF-8)
     [[ -n ${WAYLAND_DISPLAY:-} ]] && SWAY_USER_PREFIX+=(WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
     [[ -n ${SWAYSOCK:-} ]] && SWAY_USER_PREFIX+=(SWAYSOCK="$SWAYSOCK")
@@ -129,10 +131,25 @@ CONFIG
     sway_fail "sway did not answer within 10 s"
 }
 
+# sway_user_program FILE: the path of a copy of the program FILE that the
+# session's user may run, wherever the build lies.
+sway_user_program() {
+    local copy
+    copy="$SWAY_RUNTIME/bin/$(basename "$1")"
+    if [[ ! -x $copy ]]; then
+        mkdir -p "$SWAY_RUNTIME/bin"
+        cp "$1" "$copy"
+        ((EUID == 0)) && chown -R "$SWAY_USER:" "$SWAY_RUNTIME/bin"
+    fi
+    echo "$copy"
+}
+
 _sway_start_pointer() {
+    local pointer
+    pointer=$(sway_user_program "${TINTOMAT_SWAY_TOOLS:?}/wl-virtual-pointer")
     mkfifo "$SWAY_TMP/pointer.in" "$SWAY_TMP/pointer.out"
     _sway_user_prefix
-    "${SWAY_USER_PREFIX[@]}" "${TINTOMAT_SWAY_TOOLS:?}/wl-virtual-pointer" "$1" "$2" \
+    "${SWAY_USER_PREFIX[@]}" "$pointer" "$1" "$2" \
         <"$SWAY_TMP/pointer.in" >"$SWAY_TMP/pointer.out" &
     SWAY_POINTER_PID=$!
     exec {SWAY_POINTER_IN}>"$SWAY_TMP/pointer.in" {SWAY_POINTER_OUT}<"$SWAY_TMP/pointer.out"
@@ -166,9 +183,10 @@ sway_window_geometry() {
 # and waits until its window stands still: sway places a new window twice
 # while its title bar settles.
 sway_start_app() {
-    local tries last='' now
+    local tries last='' now program
+    program=$(sway_user_program "${TINTOMAT_BIN:?}")
     _sway_user_prefix
-    "${SWAY_USER_PREFIX[@]}" "$@" "${TINTOMAT_BIN:?}" >"$SWAY_TMP/app.log" 2>&1 &
+    "${SWAY_USER_PREFIX[@]}" "$@" "$program" >"$SWAY_TMP/app.log" 2>&1 &
     SWAY_APP_PID=$!
     for ((tries = 0; tries < 200; tries++)); do
         kill -0 "$SWAY_APP_PID" 2>/dev/null || { cat "$SWAY_TMP/app.log" >&2; sway_fail "tintomat ended at start"; }
