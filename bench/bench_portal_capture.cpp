@@ -9,6 +9,13 @@
 //                           the GUI thread
 //   frame_age_median/_p99   how old the frame under the hot spot is when a
 //                           tick reads it, by the compositor's frame stamps
+//   arrival_age_median/_p99 the same from when the frame reached the
+//                           program: the program's own share of the age
+//   frame_interval          the mean time between two frames of that
+//                           monitor while the ticks ran, the compositor's
+//                           own pace
+//   idle_cpu_share          the whole process's CPU time between presses,
+//                           while the cast goes on, as a share of 5 s
 // The desktop must be animating (a client that redraws every frame), or the
 // frames' age only shows how long the screen stood still.
 
@@ -30,12 +37,20 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTickIntervalMs = 55;
 constexpr int kTicks = 400;
+constexpr int kIdleMs = 5000;
 
 double threadCpuMicroseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double processCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
@@ -77,7 +92,14 @@ int main(int argc, char** argv)
     PortalScreenCast capture;
     std::vector<double> tickCpu;
     std::vector<double> frameAge;
+    std::vector<double> arrivalAge;
     Clock::time_point secondPress;
+    struct Seen {
+        Clock::time_point at;
+        std::uint64_t count = 0;
+    };
+    std::optional<Seen> firstFrame;
+    Seen lastFrame;
     enum class Stage { FirstPress, Ticks, SecondPress } stage = Stage::FirstPress;
 
     QTimer ticker;
@@ -96,8 +118,13 @@ int main(int argc, char** argv)
             const double before = threadCpuMicroseconds();
             sampleOnce(capture);
             tickCpu.push_back(threadCpuMicroseconds() - before);
-            if (const auto made = capture.frameTimeAtHotSpot())
-                frameAge.push_back(milliseconds(Clock::now() - *made));
+            if (const auto frame = capture.frameAtHotSpot()) {
+                frameAge.push_back(milliseconds(Clock::now() - frame->made));
+                arrivalAge.push_back(milliseconds(Clock::now() - frame->arrived));
+                if (!firstFrame)
+                    firstFrame = {Clock::now(), frame->count};
+                lastFrame = {Clock::now(), frame->count};
+            }
             if (tickCpu.size() == kTicks) {
                 capture.stop();
                 secondPress = Clock::now();
@@ -113,8 +140,19 @@ int main(int argc, char** argv)
                             percentile(tickCpu, 0.99));
                 std::printf("frame_age_median %.1f ms\nframe_age_p99 %.1f ms\n", percentile(frameAge, 0.5),
                             percentile(frameAge, 0.99));
+                std::printf("arrival_age_median %.1f ms\narrival_age_p99 %.1f ms\n", percentile(arrivalAge, 0.5),
+                            percentile(arrivalAge, 0.99));
+                if (firstFrame && lastFrame.count > firstFrame->count)
+                    std::printf("frame_interval %.1f ms\n", milliseconds(lastFrame.at - firstFrame->at) /
+                                                                 static_cast<double>(lastFrame.count - firstFrame->count));
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                capture.stop();
+                ticker.stop();
+                const double idleStart = processCpuMilliseconds();
+                QTimer::singleShot(kIdleMs, [idleStart] {
+                    std::printf("idle_cpu_share %.2f %%\n", 100.0 * (processCpuMilliseconds() - idleStart) / kIdleMs);
+                    QCoreApplication::quit();
+                });
             }
             break;
         }

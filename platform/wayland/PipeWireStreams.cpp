@@ -292,6 +292,8 @@ void PipeWireStreams::onProcess(Stream& stream)
             stream.held = newest;
             stream.snapshot.frameSize = stream.negotiatedSize;
             stream.snapshot.frameTime = frameTimeOf(*newest->buffer);
+            stream.snapshot.arrived = std::chrono::steady_clock::now();
+            ++stream.snapshot.frames;
         }
         if (cursorSeen) {
             stream.snapshot.cursor = cursor;

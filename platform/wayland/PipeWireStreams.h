@@ -39,6 +39,10 @@ public:
         // When the held frame was made, by the compositor's clock where it
         // says, else when it arrived.
         std::chrono::steady_clock::time_point frameTime;
+        // When the held frame reached the program.
+        std::chrono::steady_clock::time_point arrived;
+        // How many frames have come so far.
+        std::uint64_t frames = 0;
     };
 
     // Connects to PipeWire over fd, which it takes, and starts a stream for

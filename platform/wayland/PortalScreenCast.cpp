@@ -139,13 +139,13 @@ bool PortalScreenCast::read(const TRect& rect, std::vector<TColor>& pixels)
     return true;
 }
 
-std::optional<std::chrono::steady_clock::time_point> PortalScreenCast::frameTimeAtHotSpot()
+std::optional<PortalScreenCast::FrameStamp> PortalScreenCast::frameAtHotSpot()
 {
     const TPoint spot = hotSpot();
     for (const Monitor& monitor : currentMonitors()) {
         if (spot.X >= monitor.rect.Left && spot.X < monitor.rect.Right && spot.Y >= monitor.rect.Top &&
             spot.Y < monitor.rect.Bottom)
-            return monitor.snapshot.frameTime;
+            return FrameStamp{monitor.snapshot.frameTime, monitor.snapshot.arrived, monitor.snapshot.frames};
     }
     return std::nullopt;
 }

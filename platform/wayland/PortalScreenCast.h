@@ -27,9 +27,14 @@ public:
     std::vector<TRect> monitors() override;
     bool read(const TRect& rect, std::vector<TColor>& pixels) override;
 
-    // For the benchmarks: when the frame under the hot spot was made, and
-    // when the desktop granted the cast.
-    std::optional<std::chrono::steady_clock::time_point> frameTimeAtHotSpot();
+    // For the benchmarks: when the frame under the hot spot was made and how
+    // many frames its monitor has sent, and when the desktop granted the cast.
+    struct FrameStamp {
+        std::chrono::steady_clock::time_point made;
+        std::chrono::steady_clock::time_point arrived;
+        std::uint64_t count = 0;
+    };
+    std::optional<FrameStamp> frameAtHotSpot();
     std::optional<std::chrono::steady_clock::time_point> grantTime() const { return grantTime_; }
 
 private:

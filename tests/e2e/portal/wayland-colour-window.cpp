@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -15,7 +16,14 @@ namespace {
 
 class ColourWindow : public QRasterWindow {
 public:
-    ColourWindow(QColor colour, bool animate) : colour_(colour), animate_(animate) {}
+    ColourWindow(QColor colour, bool animate) : colour_(colour), animate_(animate)
+    {
+        if (animate) {
+            // Faster than the monitor refreshes, so every refresh has news.
+            connect(&ticker_, &QTimer::timeout, this, [this] { update(); });
+            ticker_.start(8);
+        }
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -24,14 +32,13 @@ protected:
         if (animate_ && (frame_++ % 2))
             shown.setBlue((colour_.blue() + 1) % 256);
         QPainter(this).fillRect(QRect(QPoint(0, 0), size()), shown);
-        if (animate_)
-            requestUpdate();
     }
 
 private:
     QColor colour_;
     bool animate_;
     unsigned frame_ = 0;
+    QTimer ticker_;
 };
 
 } // namespace
