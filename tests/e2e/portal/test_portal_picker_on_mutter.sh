@@ -194,6 +194,9 @@ poll 10 no_box_open || fail "the box did not close"
 # chooser again, and picks live.
 desktop_start pipewire2 pipewire
 desktop_start wireplumber2 wireplumber
+# Streams are linked by WirePlumber, so wait until it has joined PipeWire.
+wireplumber_joined() { as_desktop_user pw-cli ls Client 2>/dev/null | grep -q WirePlumber; }
+poll 20 wireplumber_joined || fail "WirePlumber did not come back"
 press_picker
 drag_to "$spotX" "$spotY"
 poll 20 chooser_open || fail "the chooser did not appear at the press after PipeWire came back"
