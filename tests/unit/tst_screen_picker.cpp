@@ -377,6 +377,7 @@ private slots:
         QTest::newRow("offscreen desktop: nothing reads it") << QByteArray() << nothingReads;
         QTest::newRow("null forced") << QByteArray("null") << nothingReads;
         QTest::newRow("a backend not built in") << QByteArray("no-such-capture") << nothingReads;
+        QTest::newRow("wlroots forced where no compositor answers") << QByteArray("wlroots") << nothingReads;
         const auto backends = ScreenCaptureBackends();
         if (std::any_of(backends.begin(), backends.end(), [](const auto& b) { return QByteArray(b.name) == "x11"; }))
             QTest::newRow("x11 forced without an X server")
@@ -389,10 +390,17 @@ private slots:
         QFETCH(QString, failure);
         const QByteArray kept = qgetenv("TINTOMAT_SCREEN_CAPTURE");
         qputenv("TINTOMAT_SCREEN_CAPTURE", forced);
+        // No compositor answers here, also where the tests run inside one.
+        const QByteArray keptWayland = qgetenv("WAYLAND_DISPLAY");
+        qputenv("WAYLAND_DISPLAY", "tintomat-no-such-display");
         if (forced == "no-such-capture")
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no-such-capture"));
         const std::shared_ptr<ScreenCapture> capture = LoadScreenCapture();
         qputenv("TINTOMAT_SCREEN_CAPTURE", kept);
+        if (keptWayland.isNull())
+            qunsetenv("WAYLAND_DISPLAY");
+        else
+            qputenv("WAYLAND_DISPLAY", keptWayland);
 
         capture->start();
         QCOMPARE(capture->status(), ScreenCapture::Status::Failed);
