@@ -9,6 +9,7 @@
 
 #include "BenchSupport.h"
 #include "platform/TDeviceContext.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -35,16 +36,6 @@ void movePointer(TPoint to)
     QCursor::setPos(to.X, to.Y);
 }
 
-void tick(TFormTintomat& form)
-{
-    Application->Dispatch([&] { form.pickerTimerTick(form.pickerTimer); });
-}
-
-String fieldsOf(const TFormTintomat& form)
-{
-    return form.decimalRed->Text() + " " + form.decimalGreen->Text() + " " + form.decimalBlue->Text();
-}
-
 // Ticks that each find a new colour: all three fields change, and every
 // change runs the whole update of the colour.
 void tickWithNewColour(benchmark::State& state)
@@ -58,14 +49,14 @@ void tickWithNewColour(benchmark::State& state)
         // changed and takes the pointer's events, untimed here.
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        tick(form);
+        tickPicker(form);
     }
     // Two ticks in a row over the two stripes must have taken different
     // colours, or the ticks read nothing.
-    const String previous = fieldsOf(form);
+    const String previous = decimalFieldsText(form);
     movePointer(count % 2 ? kOnSecondStripe : kOnFirstStripe);
-    tick(form);
-    if (fieldsOf(form) == previous)
+    tickPicker(form);
+    if (decimalFieldsText(form) == previous)
         state.SkipWithError("the ticks did not take the stripes' colours");
 }
 BENCHMARK(tickWithNewColour)->Unit(benchmark::kMicrosecond);
@@ -77,7 +68,7 @@ void tickWithSameColour(benchmark::State& state)
     TFormTintomat& form = *window;
     movePointer(kOnFirstStripe);
     for (auto _ : state)
-        tick(form);
+        tickPicker(form);
 }
 BENCHMARK(tickWithSameColour)->Unit(benchmark::kMicrosecond);
 
@@ -133,7 +124,7 @@ void tickWithNewColourAndRepaint(benchmark::State& state)
         state.PauseTiming();
         movePointer(count++ % 2 ? kOnSecondStripe : kOnFirstStripe);
         state.ResumeTiming();
-        tick(form);
+        tickPicker(form);
         QCoreApplication::processEvents();
     }
 }

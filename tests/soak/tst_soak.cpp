@@ -10,7 +10,7 @@
 
 #include "platform/x11/XcbConnection.h"
 #include "platform/x11/XcbReply.h"
-#include "tests/unit/TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -180,22 +180,17 @@ void printFigures(const char* phase, const SoakResult& result, long allowedKiB)
     std::fflush(stdout);
 }
 
-String fieldsOf(const TFormTintomat& form)
-{
-    return form.decimalRed->Text() + " " + form.decimalGreen->Text() + " " + form.decimalBlue->Text();
-}
-
 // Runs `step(i)` kIterations times, the event loop every kEventLoopEvery,
 // and samples the footprint after the first kFirstSample and at the end.
 SoakResult soak(const TFormTintomat& form, const std::function<void(int)>& step)
 {
     SoakResult result;
-    String previous = fieldsOf(form);
+    String previous = decimalFieldsText(form);
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < kIterations; ++i) {
         step(i);
-        String now = fieldsOf(form);
+        String now = decimalFieldsText(form);
         result.newColours += now != previous;
         previous = std::move(now);
         if ((i + 1) % kEventLoopEvery == 0)

@@ -1,5 +1,5 @@
 #include "ControlWidget.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>

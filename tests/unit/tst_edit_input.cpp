@@ -4,7 +4,7 @@
 // see as the control characters they are on the classic desktop.
 
 #include "LayerProbe.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 #include "platform/TEdit.h"
 #include "platform/TTrackBar.h"
 
@@ -27,15 +27,6 @@ Control& named(const TFormTintomat& form, const char* name)
 }
 
 QLineEdit* lineEditOf(const TEdit& field) { return qobject_cast<QLineEdit*>(LayerProbe::widget(field)); }
-
-void setColour(const TFormTintomat& form, int red, int green, int blue)
-{
-    Application->Dispatch([&] {
-        named<TTrackBar>(form, "scrRed").SetPosition(red);
-        named<TTrackBar>(form, "scrGreen").SetPosition(green);
-        named<TTrackBar>(form, "scrBlue").SetPosition(blue);
-    });
-}
 
 std::unique_ptr<TFormTintomat> activeWindow()
 {
@@ -114,7 +105,7 @@ private slots:
         QFETCH(Before, before);
         QFETCH(QString, copied);
         auto form = activeWindow();
-        setColour(*form, 255, 255, 255);
+        setColour(*form, RGB(255, 255, 255));
         TEdit& html = named<TEdit>(*form, "edtHTMLColor");
         QGuiApplication::clipboard()->setText(kUntouched);
 
@@ -145,7 +136,7 @@ private slots:
         case Before::TabInTabOnThenColourChanges:
             tabInto(*form, "edtHTMLColor");
             press(Qt::Key_Tab);
-            setColour(*form, 255, 255, 254);
+            setColour(*form, RGB(255, 255, 254));
             break;
         case Before::TabInTabOnThenEqualWrite:
             tabInto(*form, "edtHTMLColor");
@@ -171,7 +162,7 @@ private slots:
     {
         // After a modal box, say: the focus returns by the program's hand.
         auto form = activeWindow();
-        setColour(*form, 255, 255, 255);
+        setColour(*form, RGB(255, 255, 255));
         tabInto(*form, "edtHTMLColor");
         press(Qt::Key_End);
         press(Qt::Key_Left, Qt::ShiftModifier);
@@ -222,7 +213,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, text);
         auto form = activeWindow();
-        setColour(*form, 72, 0, 0);
+        setColour(*form, RGB(72, 0, 0));
         const QByteArray name = field.toLatin1();
         TEdit& edit = named<TEdit>(*form, name.constData());
         tabInto(*form, name.constData());

@@ -1,4 +1,4 @@
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // reach the screen.
 
 #include "LayerProbe.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 
 #include <QTest>
 
@@ -12,18 +12,6 @@ namespace {
 
 // A colour no bar of the tests' colours contains.
 constexpr TColor kSentinel = RGB(1, 2, 3);
-
-QString rgbText(TColor colour)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour));
-}
-
-void setColour(TFormTintomat& form, int red, int green, int blue)
-{
-    form.redTrackBar->SetPosition(red);
-    form.greenTrackBar->SetPosition(green);
-    form.blueTrackBar->SetPosition(blue);
-}
 
 TPaintBox* bar(const TFormTintomat& form, const QString& name)
 {
@@ -124,7 +112,7 @@ void TestGradientBars::barColumns()
     QFETCH(TColor, expected);
 
     auto form = TintomatTestSupport::newWindow(false);
-    setColour(*form, red, green, blue);
+    setTrackBarsDirectly(*form, RGB(red, green, blue));
     form->paintGradientBars(0);
 
     QCOMPARE(rgbText(::bar(*form, bar)->Canvas().Pixel(column, 0)), rgbText(expected));
@@ -142,7 +130,7 @@ void TestGradientBars::everyRowEqualsRowZero()
     QFETCH(QString, bar);
 
     auto form = TintomatTestSupport::newWindow(false);
-    setColour(*form, 10, 20, 30);
+    setTrackBarsDirectly(*form, RGB(10, 20, 30));
     TPaintBox& box = *::bar(*form, bar);
     fillWithSentinel(box);
     form->paintGradientBars(0);
@@ -169,7 +157,7 @@ void TestGradientBars::barDoesNotDependOnItsOwnChannel()
     QFETCH(int, moved);
 
     auto form = TintomatTestSupport::newWindow(false);
-    setColour(*form, 10, 20, 30);
+    setTrackBarsDirectly(*form, RGB(10, 20, 30));
     QList<QList<TColor>> before;
     for (const QString& name : kBars) {
         QList<TColor> row;
@@ -212,7 +200,7 @@ void TestGradientBars::selectorRule()
     QFETCH(QStringList, drawn);
 
     auto form = TintomatTestSupport::newWindow(false);
-    setColour(*form, 10, 20, 30);
+    setTrackBarsDirectly(*form, RGB(10, 20, 30));
     for (const QString& name : kBars)
         fillWithSentinel(*bar(*form, name));
 
@@ -240,7 +228,7 @@ void TestGradientBars::paintEventRedrawsOnlyItsOwnBar()
 
     auto form = TintomatTestSupport::newWindow();
     QVERIFY(QTest::qWaitForWindowExposed(LayerProbe::widget(*form)));
-    setColour(*form, 10, 20, 30);
+    setTrackBarsDirectly(*form, RGB(10, 20, 30));
     for (const QString& name : kBars)
         fillWithSentinel(*bar(*form, name));
 

@@ -7,7 +7,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "LayerProbe.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 #include "colour/Conversions.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"

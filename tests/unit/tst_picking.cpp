@@ -1,5 +1,5 @@
 #include "ControlWidget.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 #include "res/ColourWheelRule.h"
 
 #include <QApplication>
@@ -22,29 +22,6 @@ constexpr TColor kWhite = RGB(255, 255, 255);
 // A colour no picture shows at the points the tests press, so that a pick
 // that should not happen cannot hide behind an equal colour.
 constexpr TColor kStartColour = RGB(7, 8, 9);
-
-// Colours compare as text so that a failure names the channels.
-QString rgbText(TColor colour)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour));
-}
-
-QString rgbText(QRgb rgb) { return rgbText(RGB(qRed(rgb), qGreen(rgb), qBlue(rgb))); }
-
-// The colour as the three decimal fields hold it.
-TColor fieldColour(const TFormTintomat& form)
-{
-    return RGB(std::stoi(form.decimalRed->Text()), std::stoi(form.decimalGreen->Text()), std::stoi(form.decimalBlue->Text()));
-}
-
-void setColour(TFormTintomat& form, TColor colour)
-{
-    Application->Dispatch([&] {
-        form.decimalRed->SetText(std::to_string(GetRValue(colour)));
-        form.decimalGreen->SetText(std::to_string(GetGValue(colour)));
-        form.decimalBlue->SetText(std::to_string(GetBValue(colour)));
-    });
-}
 
 TImage& imageNamed(const TFormTintomat& form, const QString& name)
 {
@@ -134,32 +111,6 @@ QRgb renderedPixel(const TControl& control, QPoint at)
     return widgetOfControl(control)->grab().toImage().pixel(at);
 }
 
-// Counts the change reports of every field and track bar while it lives,
-// passing each report on to the window's own handler.
-class ChangeRecorder {
-public:
-    explicit ChangeRecorder(TFormTintomat& form)
-    {
-        for (TEdit* edit : {form.decimalRed, form.decimalGreen, form.decimalBlue, form.hexRed, form.hexGreen,
-                            form.hexBlue, form.htmlField, form.tcolorField})
-            wrap(edit->OnChange);
-        for (TTrackBar* bar : {form.redTrackBar, form.greenTrackBar, form.blueTrackBar})
-            wrap(bar->OnChange);
-    }
-
-    int reports = 0;
-
-private:
-    void wrap(TNotifyEvent& event)
-    {
-        event = [this, handler = event](TObject* sender) {
-            ++reports;
-            if (handler)
-                handler(sender);
-        };
-    }
-};
-
 } // namespace
 
 class TestPicking : public QObject {
@@ -248,7 +199,7 @@ void TestPicking::boundsTest()
     QFETCH(int, y);
     QFETCH(bool, picks);
     const auto form = TintomatTestSupport::newWindow();
-    setColour(*form, kStartColour);
+    typeColour(*form, kStartColour);
     TImage& picture = imageNamed(*form, image);
     // Reading a blank picture would give it one; only a pick may do that.
     const TColor underPointer = picture.HasPicture() ? picture.Canvas().Pixel(x, y) : kWhite;
@@ -256,7 +207,7 @@ void TestPicking::boundsTest()
 
     click(picture, Qt::LeftButton, QPoint(x, y));
 
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(picks ? underPointer : kStartColour));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(picks ? underPointer : kStartColour));
 }
 
 void TestPicking::pickedColour_data()
@@ -299,24 +250,24 @@ void TestPicking::mouseDownFlag()
 {
     QFETCH(Qt::MouseButton, button);
     const auto form = TintomatTestSupport::newWindow();
-    setColour(*form, kStartColour);
+    typeColour(*form, kStartColour);
     TImage& spectrum = *form->spectrum;
     const TColor dragged = spectrum.Canvas().Pixel(50, 60);
     Mouse mouse;
 
     mouse.press(spectrum, button, QPoint(0, 0));
     QVERIFY(form->pictureButtonHeld());
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(kStartColour));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(kStartColour));
 
     mouse.moveTo(globalPoint(spectrum, QPoint(50, 60)));
     QVERIFY(form->pictureButtonHeld());
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(dragged));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(dragged));
 
     mouse.release(button, globalPoint(spectrum, QPoint(50, 60)));
     QVERIFY(!form->pictureButtonHeld());
 
     Mouse::hover(globalPoint(spectrum, QPoint(100, 100)));
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(dragged));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(dragged));
 }
 
 void TestPicking::dragAcrossPictures_data()
@@ -340,23 +291,23 @@ void TestPicking::dragAcrossPictures()
 
     mouse.press(spectrum, button, QPoint(10, 10));
     const TColor pressed = spectrum.Canvas().Pixel(10, 10);
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(pressed));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(pressed));
 
     mouse.moveTo(globalPoint(spectrum, QPoint(-5, 10)));
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(pressed));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(pressed));
 
     mouse.moveTo(globalPoint(*form->colourWheel, QPoint(150, 100)));
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(capturesPointer ? pressed : RGB(255, 130, 130)));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(capturesPointer ? pressed : RGB(255, 130, 130)));
 
     mouse.moveTo(globalPoint(spectrum, QPoint(20, 20)));
     const TColor back = spectrum.Canvas().Pixel(20, 20);
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(back));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(back));
 
     mouse.release(button, globalPoint(*form->preview, QPoint(50, 20)));
     QCOMPARE(form->pictureButtonHeld(), !capturesPointer);
 
     Mouse::hover(globalPoint(*form->webPalette, QPoint(355, 25)));
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(capturesPointer ? back : RGB(102, 255, 255)));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(capturesPointer ? back : RGB(102, 255, 255)));
 }
 
 void TestPicking::pickOfCurrentColourChangesNothing_data()
@@ -384,15 +335,15 @@ void TestPicking::pickOfCurrentColourChangesNothing()
     const auto form = TintomatTestSupport::newWindow();
     click(*form->webPalette, Qt::LeftButton, QPoint(355, 25));
     QCOMPARE(QString::fromStdString(form->htmlField->Text()), "#66FFFF");
-    ChangeRecorder recorder(*form);
+    const ChangeCounter changes(*form);
 
     again(*form->webPalette);
 
-    QCOMPARE(recorder.reports, 0);
+    QCOMPARE(changes.all(), 0);
     QCOMPARE(QString::fromStdString(form->htmlField->Text()), "#66FFFF");
     // The recorder does see a pick that changes the colour.
     click(*form->webPalette, Qt::LeftButton, QPoint(5, 5));
-    QVERIFY(recorder.reports > 0);
+    QVERIFY(changes.all() > 0);
 }
 
 void TestPicking::blankMagnifierTurnsWhite()
@@ -405,7 +356,7 @@ void TestPicking::blankMagnifierTurnsWhite()
 
     click(magnifier, Qt::LeftButton, QPoint(40, 40));
 
-    QCOMPARE(rgbText(fieldColour(*form)), rgbText(kWhite));
+    QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(kWhite));
     QVERIFY(magnifier.HasPicture());
     const QImage shown = widgetOfControl(magnifier)->grab().toImage();
     QCOMPARE(shown.size(), QSize(80, 80));

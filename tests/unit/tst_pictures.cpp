@@ -1,4 +1,5 @@
 #include "res/BmpCodec.h"
+#include "tests/support/ColourText.h"
 #include "res/ColourWheelRule.h"
 #include "res/Pictures.h"
 #include "res/SpectrumRule.h"
@@ -26,12 +27,6 @@ constexpr TColor kSilver = RGB(192, 192, 192);
 constexpr TColor kYellow = RGB(255, 255, 0);
 constexpr TColor kNavy = RGB(0, 0, 128);
 constexpr TColor kBlue = RGB(0, 0, 255);
-
-// Colours compare as text so that a failure names the channels.
-QString rgbText(TColor colour)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour));
-}
 
 // A picture whose every pixel differs in each channel from its neighbours, so
 // swapped channels, flipped rows and shifted columns all show.

@@ -1,5 +1,5 @@
 #include "ControlWidget.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 
 #include "platform/testing/TestHooks.h"
 #include "platform/ScreenCapture.h"
@@ -77,21 +77,6 @@ public:
 // mixes both, so a shifted, flipped or swapped copy shows.
 TColor coordinates(int x, int y) { return RGB(x & 0xFF, y & 0xFF, (x + y) & 0xFF); }
 
-QString rgbText(TColor colour)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour));
-}
-
-QString fieldsOf(const TFormTintomat& form)
-{
-    return QString::fromStdString(form.decimalRed->Text() + " " + form.decimalGreen->Text() + " " + form.decimalBlue->Text());
-}
-
-QString decimalTexts(TColor colour)
-{
-    return QStringLiteral("%1 %2 %3").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour));
-}
-
 bool onAnyMonitor(const Monitors& monitors, int x, int y)
 {
     for (const TRect& m : monitors)
@@ -113,22 +98,6 @@ QString firstMagnifierDifference(TFormTintomat& form, const std::function<TColor
                     .arg(y)
                     .arg(rgbText(canvas.Pixel(x, y)), rgbText(expected(x, y)));
     return {};
-}
-
-void pressPicker(TFormTintomat& form)
-{
-    Application->Dispatch([&] { form.pickerButtonMouseDown(form.pickerButton, TMouseButton::mbLeft, ssLeft, 5, 5); });
-}
-
-void releasePicker(TFormTintomat& form)
-{
-    Application->Dispatch([&] { form.pickerButtonMouseUp(form.pickerButton, TMouseButton::mbLeft, 0, 5, 5); });
-}
-
-// One tick as the timer delivers it: through the handler boundary.
-void tick(TFormTintomat& form)
-{
-    Application->Dispatch([&] { form.pickerTimerTick(form.pickerTimer); });
 }
 
 } // namespace
@@ -194,7 +163,7 @@ private slots:
         screen->pointer = hotSpot;
         auto form = TintomatTestSupport::newWindow();
 
-        tick(*form);
+        tickPicker(*form);
 
         QCOMPARE(fieldsOf(*form), fields);
         // Only what the tick needs is read: the sampled pixel and the square.
@@ -231,7 +200,7 @@ private slots:
         screen->colourAt = [colour](int, int) { return colour; };
         auto form = TintomatTestSupport::newWindow();
 
-        tick(*form);
+        tickPicker(*form);
 
         QCOMPARE(fieldsOf(*form), decimalTexts(colour));
         QCOMPARE(QString::fromStdString(form->htmlField->Text()), html);
@@ -246,22 +215,16 @@ private slots:
     {
         screen->colourAt = [](int x, int) { return x < 1000 ? kOrange : kCornflower; };
         auto form = TintomatTestSupport::newWindow();
-        tick(*form);
+        tickPicker(*form);
         QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
-        int changes = 0;
-        for (TEdit* field : {form->decimalRed, form->decimalGreen, form->decimalBlue}) {
-            field->OnChange = [&changes, original = field->OnChange](TObject* sender) {
-                ++changes;
-                original(sender);
-            };
-        }
+        const ChangeCounter changes(*form);
 
         // The sampled pixel stays orange, but the square now reaches into the
         // blue half of the screen.
         screen->pointer = {1000 - 16 - 10, 100};
-        tick(*form);
+        tickPicker(*form);
 
-        QCOMPARE(changes, 0);
+        QCOMPARE(changes.decimalFields(), 0);
         QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
         QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(79, 0)), rgbText(kCornflower));
         QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(40, 40)), rgbText(kOrange));
@@ -309,7 +272,7 @@ private slots:
         auto form = TintomatTestSupport::newWindow();
         pressPicker(*form);
 
-        tick(*form);
+        tickPicker(*form);
 
         QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{"Leinwand/Bild erlaubt kein Zeichnen."});
         QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
@@ -324,8 +287,8 @@ private slots:
         auto form = TintomatTestSupport::newWindow();
         pressPicker(*form);
 
-        tick(*form);
-        tick(*form);
+        tickPicker(*form);
+        tickPicker(*form);
 
         QCOMPARE(screen->hotSpotQueries, 0);
         QVERIFY(screen->reads.empty());
@@ -336,7 +299,7 @@ private slots:
 
         // The first frame has come: the next tick samples it.
         screen->state = ScreenCapture::Status::Ready;
-        tick(*form);
+        tickPicker(*form);
         QCOMPARE(fieldsOf(*form), decimalTexts(kCornflower));
         releasePicker(*form);
     }
@@ -347,7 +310,7 @@ private slots:
         auto form = TintomatTestSupport::newWindow();
         pressPicker(*form);
 
-        tick(*form);
+        tickPicker(*form);
 
         QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{screen->failure});
         QVERIFY(!form->pickerTimer->Enabled());
@@ -363,7 +326,7 @@ private slots:
         pressPicker(*form);
         QCOMPARE(screen->starts, 2);
         QVERIFY(form->pickerTimer->Enabled());
-        tick(*form);
+        tickPicker(*form);
         QCOMPARE(fieldsOf(*form), decimalTexts(kCornflower));
         QCOMPARE(TintomatTestSupport::boxTexts().size(), std::size_t{1});
         releasePicker(*form);
@@ -418,7 +381,7 @@ private slots:
                  QString("Der Bildschirm kann auf dieser Arbeitsfläche nicht gelesen werden."));
         auto form = TintomatTestSupport::newWindow();
         pressPicker(*form);
-        tick(*form);
+        tickPicker(*form);
         QCOMPARE(TintomatTestSupport::boxTexts(),
                  std::vector<String>{"Der Bildschirm kann auf dieser Arbeitsfläche nicht gelesen werden."});
         releasePicker(*form);

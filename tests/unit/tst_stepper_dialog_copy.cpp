@@ -1,5 +1,5 @@
 #include "ControlWidget.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,56 +14,6 @@
 #include <string>
 
 namespace {
-
-QString rgbText(TColor colour)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour));
-}
-
-QString rgbText(const QColor& colour) { return rgbText(RGB(colour.red(), colour.green(), colour.blue())); }
-
-// The colour as the track bars hold it.
-TColor barColour(const TFormTintomat& form)
-{
-    return RGB(form.redTrackBar->Position(), form.greenTrackBar->Position(), form.blueTrackBar->Position());
-}
-
-void setColour(TFormTintomat& form, TColor colour)
-{
-    Application->Dispatch([&] {
-        form.redTrackBar->SetPosition(GetRValue(colour));
-        form.greenTrackBar->SetPosition(GetGValue(colour));
-        form.blueTrackBar->SetPosition(GetBValue(colour));
-    });
-}
-
-// Counts the change reports of the three bars and of the three decimal
-// fields: every update of the colour starts with one of them.
-class ChangeReports {
-public:
-    explicit ChangeReports(TFormTintomat& form)
-    {
-        for (TTrackBar* bar : {form.redTrackBar, form.greenTrackBar, form.blueTrackBar})
-            count(bar->OnChange, bars_);
-        for (TEdit* field : {form.decimalRed, form.decimalGreen, form.decimalBlue})
-            count(field->OnChange, fields_);
-    }
-
-    int bars() const { return bars_; }
-    int all() const { return bars_ + fields_; }
-
-private:
-    static void count(TNotifyEvent& event, int& counter)
-    {
-        event = [&counter, handler = event](TObject* sender) {
-            ++counter;
-            handler(sender);
-        };
-    }
-
-    int bars_ = 0;
-    int fields_ = 0;
-};
 
 QWidget* windowOf(const TFormTintomat& form) { return widgetOfControl(form); }
 
@@ -200,12 +150,12 @@ private slots:
         QFETCH(int, channelsChanged);
         auto form = TintomatTestSupport::newWindow();
         setColour(*form, start);
-        const ChangeReports reports(*form);
+        const ChangeCounter reports(*form);
 
         step(*form, input);
 
-        QCOMPARE(rgbText(barColour(*form)), rgbText(expected));
-        QCOMPARE(reports.bars(), channelsChanged);
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(expected));
+        QCOMPARE(reports.trackBars(), channelsChanged);
         QCOMPARE(form->stepper->Position(), 1);
         QVERIFY(TintomatTestSupport::boxTexts().empty());
     }
@@ -241,7 +191,7 @@ private slots:
         for (int i = 0; i < kSteps; ++i)
             step(*form, input);
 
-        QCOMPARE(rgbText(barColour(*form)), rgbText(expected));
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(expected));
         QCOMPARE(form->stepper->Position(), 1);
     }
 
@@ -251,13 +201,13 @@ private slots:
         QToolButton* right = arrowOf(*form, Qt::RightArrow);
 
         QTest::mousePress(right, Qt::LeftButton);
-        QCOMPARE(rgbText(barColour(*form)), rgbText(RGB(1, 1, 1)));
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(RGB(1, 1, 1)));
         QTRY_VERIFY_WITH_TIMEOUT(form->redTrackBar->Position() >= 4, 5000);
         QTest::mouseRelease(right, Qt::LeftButton);
-        const TColor released = barColour(*form);
+        const TColor released = trackBarColour(*form);
         QTest::qWait(200);
 
-        QCOMPARE(rgbText(barColour(*form)), rgbText(released));
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(released));
         QCOMPARE(GetGValue(released), GetRValue(released));
         QCOMPARE(GetBValue(released), GetRValue(released));
         QCOMPARE(form->stepper->Position(), 1);
@@ -289,12 +239,12 @@ private slots:
 
         choice = RGB(1, 2, 3);
         doubleClick(*form->preview);
-        QCOMPARE(rgbText(barColour(*form)), rgbText(RGB(1, 2, 3)));
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(RGB(1, 2, 3)));
 
         setColour(*form, RGB(200, 100, 50));
         chooseOk = false;
         doubleClick(*form->preview);
-        QCOMPARE(rgbText(barColour(*form)), rgbText(RGB(200, 100, 50)));
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(RGB(200, 100, 50)));
 
         doubleClick(*form->preview);
 
@@ -312,12 +262,12 @@ private slots:
             dialog.Color = kStartColour;
             return true;
         });
-        const ChangeReports reports(*form);
+        const ChangeCounter reports(*form);
 
         doubleClick(*form->preview);
 
-        QCOMPARE(reports.all(), 0);
-        QCOMPARE(rgbText(barColour(*form)), rgbText(kStartColour));
+        QCOMPARE(reports.trackBarsAndDecimalFields(), 0);
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(kStartColour));
     }
 
     void realDialogKeepsItsColoursUntilOk()
@@ -352,7 +302,7 @@ private slots:
         QCOMPARE(rgbText(customAtFirst), rgbText(clWhite));
         QVERIFY(appModal);
         QCOMPARE(placed, QPoint((monitorFree.width() - size.width()) / 2, (monitorFree.height() - size.height()) / 3));
-        QCOMPARE(rgbText(barColour(*form)), rgbText(chosen));
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(chosen));
         QCOMPARE(rgbText(form->colourDialog->Color), rgbText(chosen));
         QCOMPARE(rgbText(form->colourDialog->CustomColors[0]), rgbText(chosen));
         const TColorDialog::CustomColorArray customAfterOk = form->colourDialog->CustomColors;
@@ -366,7 +316,7 @@ private slots:
         doubleClick(*form->preview);
 
         QCOMPARE(rgbText(secondShown), rgbText(chosen));
-        QCOMPARE(rgbText(barColour(*form)), rgbText(kStartColour));
+        QCOMPARE(rgbText(trackBarColour(*form)), rgbText(kStartColour));
         QCOMPARE(rgbText(form->colourDialog->Color), rgbText(chosen));
         QVERIFY(form->colourDialog->CustomColors == customAfterOk);
 

@@ -4,7 +4,7 @@
 // CMakeLists.txt): the locale is read once, when the program starts.
 
 #include "LayerProbe.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 #include "platform/TEdit.h"
 #include "platform/TLabel.h"
 

@@ -10,7 +10,7 @@
 // or covered text is not.
 
 #include "LayerProbe.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 #include "platform/TEdit.h"
 #include "platform/TLabel.h"
 

@@ -6,7 +6,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "LayerProbe.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 #include "platform/TTrackBar.h"
 
 #include <QApplication>

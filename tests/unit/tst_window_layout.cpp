@@ -3,7 +3,7 @@
 // scaling, placement and stacking.
 
 #include "LayerProbe.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 #include "app/ApplicationTitle.h"
 #include "ui/LayoutScaling.h"
 #include "ui/MainWindowLayout.h"

@@ -3,6 +3,7 @@
 // A fresh main window for each test, with the error box answered by a
 // recorder instead of a person. Tests run on the offscreen platform.
 
+#include "WindowDriver.h"
 #include "app/ErrorBox.h"
 #include "platform/testing/TestHooks.h"
 #include "platform/MessageBox.h"
