@@ -20,6 +20,7 @@
 // frames' age only shows how long the screen stood still.
 
 #include "platform/wayland/PortalScreenCast.h"
+#include "ui/ScreenPickerGeometry.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -35,7 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTickIntervalMs = 55;
 constexpr int kTicks = 400;
 constexpr int kIdleMs = 5000;
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     enum class Stage { FirstPress, Ticks, SecondPress } stage = Stage::FirstPress;
 
     QTimer ticker;
-    ticker.setInterval(kTickIntervalMs);
+    ticker.setInterval(kPickerIntervalMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (capture.status() == ScreenCapture::Status::Failed)
             fail("the cast failed:", capture);

@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "platform/TDeviceContext.h"
 #include "tests/support/WindowDriver.h"
+#include "ui/ScreenPickerGeometry.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -78,19 +79,19 @@ BENCHMARK(tickWithSameColour)->Unit(benchmark::kMicrosecond);
 void screenReadsOfATick(benchmark::State& state)
 {
     TBitmap magnifier;
-    magnifier.SetSize(80, 80);
+    magnifier.SetSize(kMagnifierSize, kMagnifierSize);
     movePointer(kOnFirstStripe);
     TColor sampled = 0;
     for (auto _ : state) {
         const TDeviceContext screen = TDeviceContext::OfScreen();
         const TPoint hotSpot = GetCursorPos();
-        sampled = screen.Pixel(hotSpot.X + 16, hotSpot.Y + 16);
+        sampled = screen.Pixel(hotSpot.X + kSampleOffset, hotSpot.Y + kSampleOffset);
         const TDeviceContext desktop = TDeviceContext::OfDesktopWindow();
         TCanvas desktopCanvas(desktop.Surface());
-        magnifier.Canvas().CopyRect(Rect(0, 0, 80, 80), desktopCanvas,
-                                    Rect(hotSpot.X - 4, hotSpot.Y - 4, hotSpot.X + 36, hotSpot.Y + 36));
+        magnifier.Canvas().CopyRect(Rect(0, 0, kMagnifierSize, kMagnifierSize), desktopCanvas,
+                                    magnifiedSquare(hotSpot));
     }
-    if (sampled == TCanvas::kInvalidColour || magnifier.Pixel(40, 40) != sampled)
+    if (sampled == TCanvas::kInvalidColour || magnifier.Pixel(kMagnifierSize / 2, kMagnifierSize / 2) != sampled)
         state.SkipWithError("the reads found no screen");
 }
 BENCHMARK(screenReadsOfATick)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 //                           it, by the compositor's presentation stamps
 
 #include "platform/wayland/wlroots/WlrootsScreenCapture.h"
+#include "ui/ScreenPickerGeometry.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -31,7 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTickIntervalMs = 55;
 constexpr int kTicks = 300;
 
 double threadCpuMicroseconds()
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     std::vector<double> tickCpu, tickWall, frameAge;
     int ticks = 0;
     QTimer ticker;
-    ticker.setInterval(kTickIntervalMs);
+    ticker.setInterval(kPickerIntervalMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (ticks == 0) {
             // The press: sway maps the window centred, the pointer is

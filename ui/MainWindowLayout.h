@@ -2,6 +2,7 @@
 
 #include "LayoutChecks.h"
 #include "LayoutMember.h"
+#include "ScreenPickerGeometry.h"
 
 // The main window's objects in creation order: each object's own name, the
 // window's member that holds it, its parent, place, size, text, settings
@@ -104,9 +105,11 @@ inline constexpr LayoutRow kRows[] = {
      {{onMouseDown(&F::pickerButtonMouseDown), onMouseUp(&F::pickerButtonMouseUp)}}},
     {"Panel1", member<&F::magnifierFrame>(), "GroupBox5", 98, 10, 81, 81, "",
      {.tabOrder = 0, .bevel = TBevelCut::bvLowered, .parentBackground = true}, kNoEvents},
-    {"Image3", member<&F::magnifier>(), "Panel1", 1, 1, 80, 80, "", {}, kPictureMouseEvents},
+    {"Image3", member<&F::magnifier>(), "Panel1", 1, 1, kMagnifierSize, kMagnifierSize, "",
+     {}, kPictureMouseEvents},
     {"ColorDialog", member<&F::colourDialog>(), nullptr, 0, 0, 0, 0, "", {.fullOpen = true}, kNoEvents},
-    {"TimerScreenPicker", member<&F::pickerTimer>(), nullptr, 0, 0, 0, 0, "", {.interval = 55, .enabled = false},
+    {"TimerScreenPicker", member<&F::pickerTimer>(), nullptr, 0, 0, 0, 0, "",
+     {.interval = kPickerIntervalMs, .enabled = false},
      {{onTimer(&F::pickerTimerTick)}}},
     {"XPManifest1", member<&F::manifest>(), nullptr, 0, 0, 0, 0, "", {}, kNoEvents},
 };

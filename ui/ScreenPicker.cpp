@@ -1,31 +1,18 @@
 #include "Unit_Main.h"
 
+#include "ScreenPickerGeometry.h"
 #include "platform/Exceptions.h"
 #include "platform/TDeviceContext.h"
 #include "platform/TScreen.h"
 #include "res/Pictures.h"
 
 // The screen picker: while the picker button is held, every tick of
-// pickerTimer takes the colour 16 pixels right of and below the
-// pointer and shows the screen around that spot, enlarged twice, in magnifier.
+// pickerTimer takes the colour 16 pixels right of and below the pointer and
+// shows the screen around that spot, enlarged twice, in the magnifier.
 
 namespace {
 
 constexpr TCursor kPickingCursor = 1;
-
-// The sampled spot lies this far right of and below the pointer's hot spot,
-// so that the cursor does not cover it.
-constexpr int kSampleOffset = 16;
-// The magnified square: 40 x 40 screen pixels with the sampled pixel at its
-// own pixel (20, 20).
-constexpr int kSquareSize = 40;
-constexpr int kSquareStart = kSampleOffset - kSquareSize / 2;
-
-TRect magnifiedSquare(TPoint hotSpot)
-{
-    return Rect(hotSpot.X + kSquareStart, hotSpot.Y + kSquareStart, hotSpot.X + kSquareStart + kSquareSize,
-                hotSpot.Y + kSquareStart + kSquareSize);
-}
 
 // A line ends before its end point, so the lines cover row and column
 // size / 2 + 1 from edge to edge, leaving the sampled block's top-left pixel

@@ -269,6 +269,16 @@ e2e_copied_text() {
     e2e_clipboard 2>/dev/null || true
 }
 
+# e2e_striped_desktop: covers the desktop with vertical stripes 8 pixels
+# wide, #3366CC from x = 0 and #FA8C14 from x = 8 by turns, so that the
+# screen picker's sample changes whenever the pointer moves by 8 pixels.
+e2e_striped_desktop() {
+    # A tile 16 pixels wide and 1 high, its left half in the foreground colour.
+    printf '#define stripes_width 16\n#define stripes_height 1\nstatic unsigned char stripes_bits[] = {\n0xff, 0x00};\n' \
+        >"$E2E_TMP/stripes.xbm"
+    xsetroot -bitmap "$E2E_TMP/stripes.xbm" -fg '#3366CC' -bg '#FA8C14'
+}
+
 # e2e_stop_xvfb: ends the program, if it still runs, and the Xvfb, so that a
 # script can go on with another display of another layout.
 e2e_stop_xvfb() {

@@ -11,10 +11,7 @@ soak=${1:?usage: run_soak.sh TST_SOAK [QT TEST ARGS...]}
 shift
 
 e2e_start_xvfb 1920x1080x24
-# A tile 16 pixels wide and 1 high, its left half in the foreground colour.
-printf '#define stripes_width 16\n#define stripes_height 1\nstatic unsigned char stripes_bits[] = {\n0xff, 0x00};\n' \
-    >"$E2E_TMP/stripes.xbm"
-xsetroot -bitmap "$E2E_TMP/stripes.xbm" -fg '#3366CC' -bg '#FA8C14'
+e2e_striped_desktop
 mkdir -p "$E2E_TMP/runtime"
 chmod 700 "$E2E_TMP/runtime"
 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/runtime" "$soak" "$@"

@@ -1,5 +1,6 @@
 #include "ControlWidget.h"
 #include "tests/support/TintomatTestSupport.h"
+#include "ui/ScreenPickerGeometry.h"
 
 #include "platform/testing/TestHooks.h"
 #include "platform/ScreenCapture.h"
@@ -26,7 +27,6 @@ Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace {
 
-constexpr int kMagnifierSize = 80;
 constexpr int kCrosshair = 41;
 
 constexpr TColor kCornflower = RGB(0x33, 0x66, 0xCC);
@@ -221,7 +221,7 @@ private slots:
 
         // The sampled pixel stays orange, but the square now reaches into the
         // blue half of the screen.
-        screen->pointer = {1000 - 16 - 10, 100};
+        screen->pointer = {1000 - kSampleOffset - 10, 100};
         tickPicker(*form);
 
         QCOMPARE(changes.decimalFields(), 0);
