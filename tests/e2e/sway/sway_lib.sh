@@ -63,6 +63,22 @@ sway_expect_eq() {
     fi
 }
 
+# sway_stop: ends the program, the virtual pointer and sway, so that a script
+# can go on with another sway of another layout.
+sway_stop() {
+    local pid
+    for pid in "$SWAY_APP_PID" "$SWAY_POINTER_PID" "$SWAY_PID"; do
+        [[ -n $pid ]] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [[ -n $SWAY_POINTER_PID ]] && exec {SWAY_POINTER_IN}>&- {SWAY_POINTER_OUT}<&-
+    rm -f "$SWAY_TMP/pointer.in" "$SWAY_TMP/pointer.out"
+    rm -rf "$SWAY_RUNTIME"
+    SWAY_APP_PID='' SWAY_POINTER_PID='' SWAY_PID='' SWAY_RUNTIME=''
+    unset WAYLAND_DISPLAY SWAYSOCK
+}
+
 # Runs a command as the Wayland session's user, in the session's
 # environment: no X display, the German locale pinned as in the X11 tests.
 sway_as_user() {
@@ -93,26 +109,29 @@ _sway_user_ready() {
         id "$SWAY_USER" >/dev/null 2>&1 || sway_fail "could not create the user $SWAY_USER"
 }
 
-# sway_start WIDTH HEIGHT BACKGROUND: a headless sway with one output of
-# WIDTH x HEIGHT pixels showing BACKGROUND, an image file tiled over it.
+# sway_start WIDTH HEIGHT BACKGROUND [OUTPUTS]: a headless sway with OUTPUTS
+# outputs (1 by default) of WIDTH x HEIGHT pixels side by side, each showing
+# BACKGROUND, an image file tiled over it from the output's top-left corner.
 # Exports WAYLAND_DISPLAY and SWAYSOCK, and starts the virtual pointer.
 sway_start() {
-    local width=$1 height=$2 background=$3 tries socket
+    local width=$1 height=$2 background=$3 outputs=${4:-1} tries socket output
     _sway_user_ready
     SWAY_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-sway-runtime.XXXXXX")
     chmod 0700 "$SWAY_RUNTIME"
     cp "$background" "$SWAY_RUNTIME/background"
     # Windows float where sway puts them, so that the background shows
-    # around the program; no title bar moves, no cursor theme lookups.
-    cat >"$SWAY_RUNTIME/config" <<CONFIG
-xwayland disable
-output HEADLESS-1 mode ${width}x${height} position 0 0 bg $SWAY_RUNTIME/background tile
-for_window [app_id=".*"] floating enable
-seat seat0 hide_cursor 150
-CONFIG
+    # around the program.
+    {
+        echo "xwayland disable"
+        for ((output = 1; output <= outputs; output++)); do
+            echo "output HEADLESS-$output mode ${width}x$height position $(((output - 1) * width)) 0" \
+                "bg $SWAY_RUNTIME/background tile"
+        done
+        echo 'for_window [app_id=".*"] floating enable'
+    } >"$SWAY_RUNTIME/config"
     ((EUID == 0)) && chown -R "$SWAY_USER:" "$SWAY_RUNTIME"
     WAYLAND_DISPLAY='' SWAYSOCK='' _sway_user_prefix
-    "${SWAY_USER_PREFIX[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+    "${SWAY_USER_PREFIX[@]}" WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS="$outputs" WLR_RENDERER=pixman \
         WLR_LIBINPUT_NO_DEVICES=1 sway -c "$SWAY_RUNTIME/config" >"$SWAY_TMP/sway.log" 2>&1 &
     SWAY_PID=$!
     # sway takes the first free socket name in its runtime folder, whatever
@@ -123,7 +142,7 @@ CONFIG
         if [[ -n $socket && -S $SWAY_RUNTIME/wayland-1 ]] &&
             SWAYSOCK=$socket sway_as_user swaymsg -t get_version >/dev/null 2>&1; then
             export WAYLAND_DISPLAY=wayland-1 SWAYSOCK=$socket
-            _sway_start_pointer "$width" "$height"
+            _sway_start_pointer $((outputs * width)) "$height"
             return 0
         fi
         sleep 0.02

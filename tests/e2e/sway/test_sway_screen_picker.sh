@@ -4,7 +4,8 @@
 # onto the desktop outside the window and a release there take the colour 16
 # pixels right of and below the pointer and show the screen around it,
 # enlarged twice, with a black crosshair. Near the screen's right edge the
-# sampled spot lies off the screen and gives white.
+# sampled spot lies off the screen and gives white. Then on two outputs side
+# by side, where each region is read from the output it lies on.
 source "$(dirname "${BASH_SOURCE[0]}")/sway_lib.sh"
 
 # Client coordinates, in the window's own pixels.
@@ -129,3 +130,22 @@ sway_expect_eq "$(magnifier_at 8,8 40,32 48,40)" "000000 000000 000000" \
 pick_at $((kScreenWidth - 10)) 100
 sway_expect_eq "$(html_text)" "#FFFFFF" "HTML text after picking off the screen"
 sway_expect_eq "$(magnifier_difference 000000 3366CC 28)" none "magnifier at the right edge of the screen"
+sway_stop
+
+# --- Two outputs side by side -----------------------------------------------
+# Each shows the pattern from its own top-left corner, so the dots of the
+# right one lie at 1280 + 20 + 64k. The window is on the left one.
+sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm" 2
+sway_start_app
+
+# The sampled spot on the dot of the right output's tile at (128, 128), in
+# the output's own place: a hot spot taken in the left one's would miss it.
+pick_at $((kScreenWidth + 2 * kTile + kDotX - kSampleOffset)) $((2 * kTile + kDotY - kSampleOffset))
+sway_expect_eq "$(html_text)" "#FA8C14" "HTML text: the dot of the right output"
+sway_expect_eq "$(magnifier_difference FA8C14 3366CC)" none "magnifier on the right output"
+
+# A square across the two outputs' border, with no dot in it: blue from both,
+# where a part not read would show black.
+pick_at $((kScreenWidth - 20)) 100
+sway_expect_eq "$(html_text)" "#3366CC" "HTML text beside the border, on the left output"
+sway_expect_eq "$(magnifier_difference 3366CC 3366CC)" none "magnifier across the border of the two outputs"
