@@ -4,6 +4,7 @@
 #include "x11/XcbConnection.h"
 #include "x11/XcbReply.h"
 #include "x11/XcbSetup.h"
+#include "x11/XcbShmRing.h"
 
 #include <QImage>
 #include <QRegion>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -71,12 +73,14 @@ struct PhysicalSpan {
 
 // What drawing onto the windows of one connection needs: what is known of
 // each window, a graphics context and a pixmap for repeating rows for each
-// depth, and the scratch rows of the pixels on their way out.
+// depth, the scratch rows of the pixels on their way out and the memory
+// shared with the server that carries them where it can.
 class WindowDrawing {
 public:
     explicit WindowDrawing(xcb_connection_t* connection)
         : connection_(connection),
-          maxRequestBytes_(static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4)
+          maxRequestBytes_(static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4),
+          shared_(connection)
     {
     }
 
@@ -94,6 +98,8 @@ public:
             return false;
         const QRect physical = copyToScratch(pixels, part, widgetOrigin, ratio);
         if (physical.isEmpty())
+            return true;
+        if (putShared(window, target, physical))
             return true;
         if (rowsRepeat(physical))
             putRepeatedRow(window, target, physical);
@@ -176,6 +182,21 @@ private:
                      static_cast<int>(rows_.logical.size()));
     }
 
+    // The scratch rows through the memory shared with the server: a request
+    // of a few bytes. False when no memory is free for them.
+    bool putShared(xcb_window_t window, const Target& target, const QRect& physical)
+    {
+        const std::size_t bytes = scratch_.size() * kBytesPerPixel;
+        const XcbShmRing::Piece piece = shared_.take(bytes);
+        if (!piece.pixels)
+            return false;
+        std::memcpy(piece.pixels, scratch_.data(), bytes);
+        shared_.put(piece, window, target.gc, static_cast<std::uint16_t>(physical.width()),
+                    static_cast<std::uint16_t>(physical.height()), static_cast<std::int16_t>(physical.x()),
+                    static_cast<std::int16_t>(physical.y()), target.depth);
+        return true;
+    }
+
     // Whether every row of the scratch is its first, as in a gradient bar.
     bool rowsRepeat(const QRect& physical) const
     {
@@ -247,6 +268,7 @@ private:
     PhysicalSpan columns_;
     PhysicalSpan rows_;
     std::vector<QRgb> scratch_;
+    XcbShmRing shared_;
 };
 
 namespace {

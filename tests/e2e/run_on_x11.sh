@@ -4,8 +4,13 @@
 # from a real X server and not from Qt's offscreen copy:
 #
 #   run_on_x11.sh PROGRAM [ARGS...]
+#
+# TINTOMAT_XVFB_ARGS adds arguments for the Xvfb, such as
+# "-extension MIT-SHM" for a server without shared memory, as a remote
+# display is.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_start_xvfb 1920x1080x24
+read -ra xvfb_args <<<"${TINTOMAT_XVFB_ARGS:-}"
+e2e_start_xvfb 1920x1080x24 "${xvfb_args[@]}"
 QT_QPA_PLATFORM=xcb "$@"
