@@ -2,9 +2,15 @@
 # What the gradient bars should show, for the end-to-end tests; sourced
 # after lib.sh, with win_x and win_y set to the window's client origin.
 
-# Client coordinates of the gradient bars: 128 columns from x 34, 5 rows
-# each.
-readonly kBarLeft=34 kBarWidth=128 kBarHeight=5
+# Client coordinates of the gradient bars, from the layout: 128 columns from
+# x 34, 5 rows each, one bar under each track bar.
+read -r kBarLeft _ kBarWidth kBarHeight <<<"$(e2e_place pbhRed)"
+declare -A kBarTop
+for _bar in red:pbhRed green:pbhGreen blue:pbhBlue; do
+    read -r _ "kBarTop[${_bar%%:*}]" _ <<<"$(e2e_place "${_bar#*:}")"
+done
+unset _bar
+readonly kBarLeft kBarWidth kBarHeight kBarTop
 
 # bar_ramp CHANNEL RED GREEN BLUE: one row of the bar of a channel at the
 # colour, as RRGGBB words: the channel 0, 2, ..., 254, the others as given.

@@ -30,6 +30,34 @@ E2E_WINDOW=
 E2E_MAP_NS=
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-e2e.XXXXXX")
 
+# The controls' places, written from the layout table at build time.
+if [[ -r ${TINTOMAT_E2E_TOOLS:-}/layout-places.sh ]]; then
+    # shellcheck source=/dev/null
+    source "$TINTOMAT_E2E_TOOLS/layout-places.sh"
+fi
+
+# e2e_place NAME: a control's "LEFT TOP WIDTH HEIGHT" in the window's client
+# area, as the layout table has it.
+e2e_place() {
+    [[ -n ${E2E_PLACES[$1]:-} ]] || e2e_fail "no control $1 in the layout (is layout-places.sh built?)"
+    echo "${E2E_PLACES[$1]}"
+}
+
+# e2e_centre NAME: the middle of a control, "X Y" in the window.
+e2e_centre() {
+    local left top width height
+    read -r left top width height <<<"$(e2e_place "$1")"
+    echo "$((left + width / 2)) $((top + height / 2))"
+}
+
+# e2e_at NAME X Y: a point given from a control's top-left corner, "X Y" in
+# the window.
+e2e_at() {
+    local left top rest
+    read -r left top rest <<<"$(e2e_place "$1")"
+    echo "$((left + $2)) $((top + $3))"
+}
+
 _e2e_tool() {
     "${TINTOMAT_E2E_TOOLS:?TINTOMAT_E2E_TOOLS must name the folder of the x11-* tools}/$1" "${@:2}"
 }

@@ -26,7 +26,7 @@ declare -rA kFieldAt=(
 )
 readonly kDecimalFields=(edtRed edtGreen edtBlue)
 readonly kHexFields=(edtRGBRed edtRGBGreen edtRGBBlue)
-readonly kPreview=(99 35)
+readonly kPreview=($(e2e_centre pnlPreview))
 # Every paste starts from this colour, so that each accepted one is seen to
 # change its channel and an error to change nothing.
 readonly kStartValue=100 kStartHex=64

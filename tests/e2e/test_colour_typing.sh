@@ -14,11 +14,11 @@ cp "${TINTOMAT_BIN:?TINTOMAT_BIN must name the program under test}" "$E2E_TMP/TI
 TINTOMAT_BIN=$E2E_TMP/TINTOMAT
 
 # Client coordinates of the middle of the fields and buttons used here.
-readonly kRed=(60 254) kGreen=(60 276) kBlue=(60 298)
-readonly kHexRed=(138 254) kHexGreen=(138 276) kHexBlue=(138 298)
-readonly kHtml=(235 298) kHtmlCopy=(277 299)
-readonly kTColor=(328 298) kTColorCopy=(369 299)
-readonly kPreview=(99 35)
+readonly kRed=($(e2e_centre edtRed)) kGreen=($(e2e_centre edtGreen)) kBlue=($(e2e_centre edtBlue))
+readonly kHexRed=($(e2e_centre edtRGBRed)) kHexGreen=($(e2e_centre edtRGBGreen)) kHexBlue=($(e2e_centre edtRGBBlue))
+readonly kHtml=($(e2e_centre edtHTMLColor)) kHtmlCopy=($(e2e_centre SpeedButton_cpHTML))
+readonly kTColor=($(e2e_centre edtTColor)) kTColorCopy=($(e2e_centre SpeedButton_cpTColor))
+readonly kPreview=($(e2e_centre pnlPreview))
 readonly kSentinel=clipboard-sentinel
 readonly kWaitSteps=300 # of 10 ms
 

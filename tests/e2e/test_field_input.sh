@@ -16,12 +16,12 @@ TINTOMAT_BIN=$E2E_TMP/tintomat
 # Client coordinates: the middle of each field and button (its group box's
 # place plus its own place plus half its size), and a point just inside the
 # left edge of the green and blue fields, before their text.
-readonly kRed=(60 254) kGreen=(60 276) kBlue=(60 298)
-readonly kGreenStart=(47 276) kBlueStart=(47 298)
-readonly kHtml=(235 298) kHtmlCopy=(277 299)
-readonly kTColor=(328 298) kTColorCopy=(369 299)
-readonly kStepperLeftArrow=(175 91)
-readonly kPreview=(99 35)
+readonly kRed=($(e2e_centre edtRed)) kGreen=($(e2e_centre edtGreen)) kBlue=($(e2e_centre edtBlue))
+readonly kGreenStart=($(e2e_at edtGreen 3 10)) kBlueStart=($(e2e_at edtBlue 3 10))
+readonly kHtml=($(e2e_centre edtHTMLColor)) kHtmlCopy=($(e2e_centre SpeedButton_cpHTML))
+readonly kTColor=($(e2e_centre edtTColor)) kTColorCopy=($(e2e_centre SpeedButton_cpTColor))
+readonly kStepperLeftArrow=($(e2e_at UpDownAllColor 7 31))
+readonly kPreview=($(e2e_centre pnlPreview))
 readonly kSentinel=clipboard-sentinel
 readonly kWaitSteps=300 # of 10 ms
 

@@ -9,20 +9,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # shellcheck source=SCRIPTDIR/gradient_bars.sh
 source "$(dirname "${BASH_SOURCE[0]}")/gradient_bars.sh"
 
-# The red bar's top, where a step first shows.
-readonly kRedBarTop=72
-
 # expect_bars RED GREEN BLUE WHAT
 expect_bars() {
-    local channel top
-    while read -r channel top; do
-        e2e_expect_eq "$(bar_difference "$(bar_pixels "$top")" "$(bar_ramp "$channel" "$1" "$2" "$3")")" none \
-            "$channel bar at ($1, $2, $3) on all $kBarHeight rows $4"
-    done <<'EOF_BARS'
-red 72
-green 94
-blue 116
-EOF_BARS
+    local channel
+    for channel in red green blue; do
+        e2e_expect_eq "$(bar_difference "$(bar_pixels "${kBarTop[$channel]}")" "$(bar_ramp "$channel" "$1" "$2" "$3")")" \
+            none "$channel bar at ($1, $2, $3) on all $kBarHeight rows $4"
+    done
 }
 
 # step_track_bar GREEN BLUE: Shift+Tab to the previous track bar and one step
@@ -30,7 +23,7 @@ EOF_BARS
 # the program has handled the keys.
 step_track_bar() {
     xdotool key shift+Tab Right
-    e2e_wait_pixel $((win_x + kBarLeft)) $((win_y + kRedBarTop)) "$(printf 00%02X%02X "$1" "$2")" || true
+    e2e_wait_pixel $((win_x + kBarLeft)) $((win_y + kBarTop[red])) "$(printf 00%02X%02X "$1" "$2")" || true
 }
 
 e2e_start_xvfb 1920x1080x24

@@ -6,14 +6,16 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Client coordinates of the pictures and controls used here.
-readonly kSpectrumX=202 kSpectrumY=4
-readonly kPaletteX=202 kPaletteY=206
-readonly kWheelX=428 kWheelY=4
-readonly kHtmlFieldX=230 kHtmlFieldY=298
-readonly kHtmlCopyX=277 kHtmlCopyY=299
+read -r kSpectrumX kSpectrumY _ <<<"$(e2e_place ImagePic1)"
+read -r kPaletteX kPaletteY _ <<<"$(e2e_place Image1)"
+read -r kWheelX kWheelY _ <<<"$(e2e_place Image2)"
+read -r kHtmlFieldX kHtmlFieldY <<<"$(e2e_centre edtHTMLColor)"
+read -r kHtmlCopyX kHtmlCopyY <<<"$(e2e_centre SpeedButton_cpHTML)"
+readonly kSpectrumX kSpectrumY kPaletteX kPaletteY kWheelX kWheelY kHtmlFieldX kHtmlFieldY kHtmlCopyX kHtmlCopyY
 # The preview panel shows the current colour; its middle tells when the
 # program has taken a pick.
-readonly kPreviewX=100 kPreviewY=35
+read -r kPreviewX kPreviewY <<<"$(e2e_centre pnlPreview)"
+readonly kPreviewX kPreviewY
 
 e2e_start_xvfb 1920x1080x24
 e2e_start_app

@@ -8,12 +8,13 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Client coordinates, in the window's own (unscaled) pixels.
-readonly kPickerX=$((8 + 36 + 16)) kPickerY=$((128 + 32 + 16))
-readonly kMagnifierX=$((8 + 98 + 1)) kMagnifierY=$((128 + 10 + 1)) kMagnifierSize=80
+read -r kPickerX kPickerY <<<"$(e2e_centre SpeedButton1)"
+read -r kMagnifierX kMagnifierY _ <<<"$(e2e_place Image3)"
+readonly kPickerX kPickerY kMagnifierX kMagnifierY kMagnifierSize=$E2E_MAGNIFIER_SIZE
 readonly kCrosshair=41
-readonly kHtmlFieldX=$((202 + 6 + 27)) kHtmlFieldY=$((272 + 16 + 10))
-readonly kHtmlCopyX=$((202 + 64 + 11)) kHtmlCopyY=$((272 + 16 + 11))
-readonly kSampleOffset=16
+read -r kHtmlFieldX kHtmlFieldY <<<"$(e2e_centre edtHTMLColor)"
+read -r kHtmlCopyX kHtmlCopyY <<<"$(e2e_centre SpeedButton_cpHTML)"
+readonly kHtmlFieldX kHtmlFieldY kHtmlCopyX kHtmlCopyY kSampleOffset=$E2E_SAMPLE_OFFSET
 
 scale=1
 win_x=0

@@ -9,10 +9,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Client coordinates of what the test clicks.
-readonly kRedField="60 254"          # edtRed: (8 + 36, 228 + 16), 33 x 21
-readonly kHtmlCopyButton="277 299"   # SpeedButton_cpHTML: (202 + 64, 272 + 16), 23 x 22
-readonly kStepperRightArrow="188 91" # right half of UpDownAllColor (168, 60), 27 x 63
-readonly kPreview="99 35"            # pnlPreview (4, 16), 191 x 39
+readonly kRedField=$(e2e_centre edtRed)
+readonly kHtmlCopyButton=$(e2e_centre SpeedButton_cpHTML)
+readonly kStepperRightArrow=$(e2e_at UpDownAllColor 20 31) # its right half
+readonly kPreview=$(e2e_centre pnlPreview)
 readonly kDialogTitle="Select Color"
 
 export HOME=$E2E_TMP/home XDG_CONFIG_HOME=$E2E_TMP/config

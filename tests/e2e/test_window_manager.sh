@@ -12,8 +12,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 readonly kScreenWidth=1920 kScreenHeight=1080
 readonly kClientSize="639 320"
 # Client coordinates of what the test looks at or clicks.
-readonly kRedField=(60 254)   # edtRed: (8 + 36, 228 + 16), 33 x 21
-readonly kPreview=(99 35)     # pnlPreview (4, 16), 191 x 39
+readonly kRedField=($(e2e_centre edtRed))
+readonly kPreview=($(e2e_centre pnlPreview))
 readonly kBackground=(198 100) # between the stepper and the spectrum
 readonly kWaitSteps=500       # of 10 ms
 

@@ -16,17 +16,17 @@ e2e_start_app
 e2e_expect_eq "$(e2e_window_geometry)" "640 380 639 320" "639 x 320 client centred on the screen"
 read -r win_x win_y _ _ <<<"$(e2e_window_geometry)"
 
-while read -r channel top start middle end; do
-    rows=$(bar_pixels "$top")
+while read -r channel start middle end; do
+    rows=$(bar_pixels "${kBarTop[$channel]}")
     read -ra first_row <<<"$rows"
     e2e_expect_eq "${first_row[0]} ${first_row[64]} ${first_row[127]}" "$start $middle $end" \
         "$channel bar at columns 34, 98 and 161"
     e2e_expect_eq "$(bar_difference "$rows" "$(bar_ramp "$channel" 0 0 0)")" none \
         "$channel bar ramps in steps of 2 on all $kBarHeight rows"
 done <<'EOF_BARS'
-red 72 000000 800000 FE0000
-green 94 000000 008000 00FE00
-blue 116 000000 000080 0000FE
+red 000000 800000 FE0000
+green 000000 008000 00FE00
+blue 000000 000080 0000FE
 EOF_BARS
 
 e2e_expect_eq "$(e2e_close_request)" 0 "exit code after the close request"
