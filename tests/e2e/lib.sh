@@ -58,6 +58,19 @@ e2e_at() {
     echo "$((left + $2)) $((top + $3))"
 }
 
+# e2e_wait_until TIMEOUT_MS COMMAND [ARGS...]: runs the command every 10 ms
+# until it succeeds; returns 1 when it has not by the deadline. The one way
+# the tests wait for the program: a condition with a deadline, no fixed
+# sleeps.
+e2e_wait_until() {
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000))
+    shift
+    until "$@"; do
+        ((${EPOCHREALTIME/./} < deadline)) || return 1
+        sleep 0.01
+    done
+}
+
 _e2e_tool() {
     "${TINTOMAT_E2E_TOOLS:?TINTOMAT_E2E_TOOLS must name the folder of the x11-* tools}/$1" "${@:2}"
 }
@@ -119,17 +132,15 @@ e2e_expect_eq() {
 
 # The server is ours once it answers and its lock file names our process:
 # another test may have started one on the same number a moment earlier.
+_e2e_display_answers_or_ends() {
+    xdpyinfo -display ":$1" >/dev/null 2>&1 || ! kill -0 "$2" 2>/dev/null
+}
+
 _e2e_display_is_ours() {
-    local n=$1 pid=$2 tries
-    for ((tries = 0; tries < 500; tries++)); do
-        kill -0 "$pid" 2>/dev/null || return 1
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]]
-            return
-        fi
-        sleep 0.02
-    done
-    return 1
+    local n=$1 pid=$2
+    e2e_wait_until 10000 _e2e_display_answers_or_ends "$n" "$pid" || return 1
+    kill -0 "$pid" 2>/dev/null || return 1
+    [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]]
 }
 
 # e2e_start_xvfb [WIDTHxHEIGHTxDEPTH] [EXTRA XVFB ARGS...]
@@ -159,17 +170,18 @@ e2e_start_xvfb() {
 # folders of its own, and returns once it manages windows. From then on the
 # window manager gives the focus, as on a desktop: e2e_start_app leaves it
 # to it.
+_e2e_wm_runs_or_ended() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || ! kill -0 "$E2E_WM_PID" 2>/dev/null
+}
+
 e2e_start_wm() {
-    local tries
     mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/cache" "$E2E_TMP/wm/data"
     XDG_CONFIG_HOME="$E2E_TMP/wm/config" XDG_CACHE_HOME="$E2E_TMP/wm/cache" XDG_DATA_HOME="$E2E_TMP/wm/data" \
         openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
     E2E_WM_PID=$!
-    for ((tries = 0; tries < 500; tries++)); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$E2E_WM_PID" 2>/dev/null || break
-        sleep 0.02
-    done
+    if e2e_wait_until 10000 _e2e_wm_runs_or_ended && kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        return 0
+    fi
     e2e_fail "openbox did not start (it said: $(cat "$E2E_TMP/wm.log"))"
 }
 
@@ -179,6 +191,14 @@ _e2e_stop_wm() {
         wait "$E2E_WM_PID" 2>/dev/null || true
     fi
     E2E_WM_PID=
+}
+
+_e2e_mapped_or_ended() {
+    [[ -s $E2E_TMP/app.map || -s $E2E_TMP/app.exit ]]
+}
+
+_e2e_app_ended() {
+    [[ -s $E2E_TMP/app.exit ]]
 }
 
 # e2e_start_app [ARGS...]
@@ -199,10 +219,10 @@ e2e_start_app() {
         echo "$rc" >"$E2E_TMP/app.exit"
     ) &
     E2E_APP_JOB=$!
-    until [[ -s $E2E_TMP/app.map ]]; do
-        [[ -s $E2E_TMP/app.exit ]] && e2e_fail "$bin showed no window \"Tintomat\" (exit code $(cat "$E2E_TMP/app.exit"))"
-        sleep 0.01
-    done
+    # x11-wait-mapped gives up after its own 20 s.
+    e2e_wait_until 30000 _e2e_mapped_or_ended || true
+    [[ -s $E2E_TMP/app.map ]] ||
+        e2e_fail "$bin showed no window \"Tintomat\" (exit code $(cat "$E2E_TMP/app.exit" 2>/dev/null))"
     read -r E2E_WINDOW E2E_APP_PID E2E_MAP_NS <"$E2E_TMP/app.map"
     [[ -n $E2E_WM_PID ]] || e2e_focus
     _e2e_tool x11-wait-painted "$E2E_WINDOW" 10000 || e2e_fail "the window was never painted"
@@ -245,16 +265,9 @@ e2e_window_geometry() {
 # Closes the window as a window manager's close button would, waits for the
 # program to end and prints its exit code.
 e2e_close_request() {
-    local tries
     _e2e_tool x11-close-request "$E2E_WINDOW" || e2e_fail "could not send the close request"
-    for ((tries = 0; tries < 1000; tries++)); do
-        if [[ -s $E2E_TMP/app.exit ]]; then
-            cat "$E2E_TMP/app.exit"
-            return 0
-        fi
-        sleep 0.01
-    done
-    e2e_fail "the program still runs 10 s after the close request"
+    e2e_wait_until 10000 _e2e_app_ended || e2e_fail "the program still runs 10 s after the close request"
+    cat "$E2E_TMP/app.exit"
 }
 
 # The clipboard's text, as a paste would get it.
@@ -271,12 +284,17 @@ e2e_window_png() {
 # coordinates shows the colour; fails (status 1) when it has not by the
 # timeout. Lets a script know the program has handled the input so far.
 e2e_wait_pixel() {
-    local x=$1 y=$2 colour=$3 timeout=${4:-5000} tries
-    for ((tries = 0; tries < timeout / 10; tries++)); do
-        [[ $(e2e_pixel "$x" "$y") == "$colour" ]] && return 0
-        sleep 0.01
-    done
-    return 1
+    e2e_wait_until "${4:-5000}" e2e_pixel_is "$1" "$2" "$3"
+}
+
+# e2e_pixel_is X Y RRGGBB: whether the screen pixel shows the colour.
+e2e_pixel_is() {
+    [[ $(e2e_pixel "$1" "$2") == "$3" ]]
+}
+
+# e2e_clipboard_is_not TEXT: whether the clipboard holds something else.
+e2e_clipboard_is_not() {
+    [[ $(e2e_clipboard 2>/dev/null || true) != "$1" ]]
 }
 
 # e2e_copied_text FIELD_X FIELD_Y BUTTON_X BUTTON_Y: what a user gets who
@@ -289,11 +307,7 @@ e2e_copied_text() {
     xdotool key ctrl+a
     xdotool mousemove --sync "$button_x" "$button_y" click 1
     # The copy reaches the clipboard once the program has handled the click.
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        [[ $(e2e_clipboard 2>/dev/null || true) != "$before" ]] && break
-        sleep 0.01
-    done
+    e2e_wait_until 1000 e2e_clipboard_is_not "$before" || true
     e2e_clipboard 2>/dev/null || true
 }
 

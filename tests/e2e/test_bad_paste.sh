@@ -31,7 +31,7 @@ readonly kPreview=($(e2e_centre pnlPreview))
 # change its channel and an error to change nothing.
 readonly kStartValue=100 kStartHex=64
 readonly kSentinel=clipboard-sentinel
-readonly kWaitSteps=500 # of 10 ms
+readonly kWaitMs=5000
 
 # The cases. Decimal and hex columns: "=TEXT" when the paste is accepted and
 # the field ends canonical with TEXT, the channel taking its value; "!TEXT"
@@ -62,15 +62,6 @@ row "control characters" $'\t1\n2\r3'   $'!\t1\n' $'!\t1' $'\t1\n2\r3'   $'\t1\n
 # Bytes that are no UTF-8 arrive as U+FFFD each.
 row "binary junk"        $'\e[31m\a\x7f\xff\xfe\x01' $'!\e[3' $'!\e[' $'\e[31m\a\x7f' $'\e[31m\a\x7f\xef\xbf\xbd'
 
-# Waits until the command succeeds; fails after kWaitSteps tries.
-wait_until() {
-    local i
-    for ((i = 0; i < kWaitSteps; i++)); do
-        "$@" && return 0
-        sleep 0.01
-    done
-    return 1
-}
 
 # The program's visible top-level windows other than the main window: the
 # context menu while it is open, the error box while it is shown.
@@ -106,10 +97,10 @@ in_field() {
 menu_command() {
     local field=$1 key=$2 menu
     in_field "$field" click --delay 0 3
-    wait_until one_other_window || e2e_fail "no context menu opened on $field"
+    e2e_wait_until "$kWaitMs" one_other_window || e2e_fail "no context menu opened on $field"
     menu=$(other_windows)
     xdotool key "$key"
-    wait_until window_gone "$menu" || e2e_fail "the context menu of $field stayed open after '$key'"
+    e2e_wait_until "$kWaitMs" window_gone "$menu" || e2e_fail "the context menu of $field stayed open after '$key'"
 }
 
 set_clipboard() {
@@ -124,7 +115,7 @@ clipboard_changed() { [[ $(e2e_clipboard 2>/dev/null || true) != "$kSentinel" ]]
 read_field() {
     set_clipboard "$kSentinel"
     menu_command "$1" c
-    wait_until clipboard_changed || e2e_fail "Copy in the context menu of $1 copied nothing"
+    e2e_wait_until "$kWaitMs" clipboard_changed || e2e_fail "Copy in the context menu of $1 copied nothing"
     # The full stop keeps the trailing newlines here.
     field_text=$(e2e_clipboard && printf .)
     field_text=${field_text%.}
@@ -143,12 +134,12 @@ preview_with() {
 # owned by the program; Return closes it.
 expect_error_box() {
     local box
-    wait_until one_other_window || e2e_fail "no error box after $1"
+    e2e_wait_until "$kWaitMs" one_other_window || e2e_fail "no error box after $1"
     box=$(other_windows)
     e2e_expect_eq "$(xdotool getwindowname "$box")" "$kBoxCaption" "error box after $1"
     [[ $(xdotool getwindowfocus) == "$box" ]] || e2e_focus "$box"
     xdotool key Return
-    wait_until window_gone "$box" || e2e_fail "the error box after $1 did not close with Return"
+    e2e_wait_until "$kWaitMs" window_gone "$box" || e2e_fail "the error box after $1 did not close with Return"
     [[ $(xdotool getwindowfocus) == "$((E2E_WINDOW))" ]] || e2e_focus
 }
 

@@ -20,7 +20,7 @@ readonly kHtml=($(e2e_centre edtHTMLColor)) kHtmlCopy=($(e2e_centre SpeedButton_
 readonly kTColor=($(e2e_centre edtTColor)) kTColorCopy=($(e2e_centre SpeedButton_cpTColor))
 readonly kPreview=($(e2e_centre pnlPreview))
 readonly kSentinel=clipboard-sentinel
-readonly kWaitSteps=300 # of 10 ms
+readonly kWaitMs=3000
 
 click_client() {
     xdotool mousemove --sync $((win_x + $1)) $((win_y + $2)) click 1
@@ -33,13 +33,14 @@ set_clipboard() {
 
 # The clipboard once it no longer holds the sentinel, or the sentinel.
 clipboard_after_copy() {
-    local i text
-    for ((i = 0; i < kWaitSteps; i++)); do
-        text=$(e2e_clipboard 2>/dev/null || true)
-        [[ $text != "$kSentinel" && -n $text ]] && break
-        sleep 0.01
-    done
-    printf %s "$text"
+    e2e_wait_until "$kWaitMs" clipboard_copied || true
+    e2e_clipboard 2>/dev/null || true
+}
+
+clipboard_copied() {
+    local text
+    text=$(e2e_clipboard 2>/dev/null || true)
+    [[ $text != "$kSentinel" && -n $text ]]
 }
 
 # read_free_field FIELD_X FIELD_Y BUTTON_X BUTTON_Y: the whole text of the
@@ -55,13 +56,8 @@ read_free_field() {
 # The preview panel's colour as RRGGBB, once it shows the expected one (or
 # what it shows after a few seconds).
 preview_becomes() {
-    local i pixel
-    for ((i = 0; i < kWaitSteps; i++)); do
-        pixel=$(e2e_pixel $((win_x + kPreview[0])) $((win_y + kPreview[1])))
-        [[ $pixel == "$1" ]] && break
-        sleep 0.01
-    done
-    printf %s "$pixel"
+    e2e_wait_until "$kWaitMs" e2e_pixel_is $((win_x + kPreview[0])) $((win_y + kPreview[1])) "$1" || true
+    e2e_pixel $((win_x + kPreview[0])) $((win_y + kPreview[1]))
 }
 
 # type_over FIELD_X FIELD_Y TEXT: clicks into a channel field, selects its
@@ -91,22 +87,20 @@ other_windows_named() {
 
 # Waits for the error box and prints its window id.
 wait_for_box() {
-    local i boxes
-    for ((i = 0; i < kWaitSteps; i++)); do
-        boxes=$(other_windows_named "$kBoxCaption")
-        [[ -n $boxes ]] && break
-        sleep 0.01
-    done
-    printf %s "$boxes"
+    e2e_wait_until "$kWaitMs" box_shown || true
+    other_windows_named "$kBoxCaption"
+}
+
+box_shown() {
+    [[ -n $(other_windows_named "$kBoxCaption") ]]
 }
 
 box_gone() {
-    local i
-    for ((i = 0; i < kWaitSteps; i++)); do
-        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-        sleep 0.01
-    done
-    return 1
+    e2e_wait_until "$kWaitMs" window_unmapped "$1"
+}
+
+window_unmapped() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
 }
 
 # expect_error_box WHAT: one box captioned with the application title, owned

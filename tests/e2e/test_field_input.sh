@@ -23,7 +23,7 @@ readonly kTColor=($(e2e_centre edtTColor)) kTColorCopy=($(e2e_centre SpeedButton
 readonly kStepperLeftArrow=($(e2e_at UpDownAllColor 7 31))
 readonly kPreview=($(e2e_centre pnlPreview))
 readonly kSentinel=clipboard-sentinel
-readonly kWaitSteps=300 # of 10 ms
+readonly kWaitMs=3000
 
 click_client() {
     xdotool mousemove --sync $((win_x + $1)) $((win_y + $2)) click "${3:-1}"
@@ -35,25 +35,15 @@ set_clipboard() {
 
 # The clipboard once it no longer holds the sentinel, or after three seconds.
 clipboard_after_copy() {
-    local i text
-    for ((i = 0; i < kWaitSteps; i++)); do
-        text=$(e2e_clipboard 2>/dev/null || true)
-        [[ $text != "$kSentinel" ]] && break
-        sleep 0.01
-    done
-    printf %s "$text"
+    e2e_wait_until "$kWaitMs" e2e_clipboard_is_not "$kSentinel" || true
+    e2e_clipboard 2>/dev/null || true
 }
 
 # The preview's colour once it shows the expected one, or what it shows
 # after three seconds.
 preview_becomes() {
-    local i pixel
-    for ((i = 0; i < kWaitSteps; i++)); do
-        pixel=$(e2e_pixel $((win_x + kPreview[0])) $((win_y + kPreview[1])))
-        [[ $pixel == "$1" ]] && break
-        sleep 0.01
-    done
-    printf %s "$pixel"
+    e2e_wait_until "$kWaitMs" e2e_pixel_is $((win_x + kPreview[0])) $((win_y + kPreview[1])) "$1" || true
+    e2e_pixel $((win_x + kPreview[0])) $((win_y + kPreview[1]))
 }
 
 type_over() {
@@ -144,12 +134,11 @@ type_over "${kBlue[@]}" 0
 e2e_expect_eq "$(preview_becomes 0CF000)" 0CF000 "0 typed into the blue field"
 printf %s a | xclip -selection primary -i
 click_client "${kBlueStart[@]}" 2
-box=
-for ((i = 0; i < kWaitSteps; i++)); do
-    box=$(error_boxes)
-    [[ -n $box ]] && break
-    sleep 0.01
-done
+error_box_shown() {
+    [[ -n $(error_boxes) ]]
+}
+e2e_wait_until "$kWaitMs" error_box_shown || true
+box=$(error_boxes)
 e2e_expect_eq "$(wc -w <<<"$box")" 1 "a middle-click paste of a before the 0 brings one error box"
 if [[ -n $box ]]; then
     e2e_focus "$box"

@@ -15,17 +15,8 @@ readonly kClientSize="639 320"
 readonly kRedField=($(e2e_centre edtRed))
 readonly kPreview=($(e2e_centre pnlPreview))
 readonly kBackground=(198 100) # between the stepper and the spectrum
-readonly kWaitSteps=500       # of 10 ms
+readonly kWaitMs=5000
 
-# Waits until the command succeeds; fails after kWaitSteps tries.
-wait_until() {
-    local i
-    for ((i = 0; i < kWaitSteps; i++)); do
-        "$@" && return 0
-        sleep 0.01
-    done
-    return 1
-}
 
 # The widths of the frame openbox puts around the window: "LEFT RIGHT TOP BOTTOM".
 frame_extents() {
@@ -59,15 +50,15 @@ double_click_title() {
 # focus back.
 expect_modal_round() {
     local what=$1 modal
-    wait_until one_other_window || e2e_fail "no window came up for $what"
+    e2e_wait_until "$kWaitMs" one_other_window || e2e_fail "no window came up for $what"
     modal=$(other_windows)
     e2e_expect_eq "$(xprop -id "$modal" WM_TRANSIENT_FOR | sed -n 's/.*# //p')" "$(printf '0x%x' "$E2E_WINDOW")" \
         "the window for $what stands over the main window"
-    wait_until focus_is "$modal" || true
+    e2e_wait_until "$kWaitMs" focus_is "$modal" || true
     e2e_expect_eq "$(xdotool getwindowfocus)" "$((modal))" "the window for $what has the focus"
     xdotool key Escape
-    wait_until no_other_window || e2e_fail "Escape did not close the window for $what"
-    wait_until focus_is "$E2E_WINDOW" || true
+    e2e_wait_until "$kWaitMs" no_other_window || e2e_fail "Escape did not close the window for $what"
+    e2e_wait_until "$kWaitMs" focus_is "$E2E_WINDOW" || true
     e2e_expect_eq "$(xdotool getwindowfocus)" "$((E2E_WINDOW))" "the main window has the focus back after $what"
 }
 
@@ -85,10 +76,10 @@ e2e_expect_eq "$((win_x - left)) $((win_y - top))" \
 
 # openbox focuses the new window; the program has put the focus in edtRed
 # with its "0" selected, so a typed 7 replaces it.
-wait_until focus_is "$E2E_WINDOW" || true
+e2e_wait_until "$kWaitMs" focus_is "$E2E_WINDOW" || true
 e2e_expect_eq "$(xdotool getwindowfocus)" "$((E2E_WINDOW))" "the window manager gave the window the focus"
 xdotool type 7
-wait_until preview_is 070000 || true
+e2e_wait_until "$kWaitMs" preview_is 070000 || true
 e2e_expect_eq "$(client_pixel "${kPreview[@]}")" 070000 "a 7 typed at start reaches edtRed and colours the preview"
 e2e_expect_eq "$(e2e_copied_text $((win_x + 235)) $((win_y + 298)) $((win_x + 277)) $((win_y + 299)))" "#070000" \
     "the HTML field follows the typed 7"
@@ -109,7 +100,7 @@ e2e_expect_eq "$(e2e_window_geometry)" "$win_x $win_y $kClientSize" "dragging th
 # Maximised, the window fills the screen below openbox's title bar; the
 # controls stay where they were, and the new room shows the background.
 double_click_title
-wait_until size_is_not "$kClientSize" || e2e_fail "a double-click on the title bar did not maximise the window"
+e2e_wait_until "$kWaitMs" size_is_not "$kClientSize" || e2e_fail "a double-click on the title bar did not maximise the window"
 e2e_expect_eq "$(xprop -id "$E2E_WINDOW" _NET_WM_STATE | grep -o 'MAXIMIZED_[A-Z]*' | sort | tr '\n' ' ')" \
     "MAXIMIZED_HORZ MAXIMIZED_VERT " "the window is maximised both ways"
 read -r win_x win_y max_width max_height <<<"$(e2e_window_geometry)"
@@ -120,7 +111,7 @@ e2e_expect_eq "$(client_pixel "${kPreview[@]}")" 070000 "maximised, the preview 
 e2e_expect_eq "$(client_pixel $((max_width - 10)) $((max_height - 10)))" "$(client_pixel "${kBackground[@]}")" \
     "maximised, the new room shows the window's background"
 double_click_title
-wait_until size_is "$kClientSize" || e2e_fail "a second double-click on the title bar did not restore the window"
+e2e_wait_until "$kWaitMs" size_is "$kClientSize" || e2e_fail "a second double-click on the title bar did not restore the window"
 read -r win_x win_y _ _ <<<"$(e2e_window_geometry)"
 read -r left right top bottom <<<"$(frame_extents)"
 
@@ -131,7 +122,7 @@ xdotool type .
 expect_modal_round 'the error box'
 xdotool key BackSpace
 xdotool type 9
-wait_until preview_is 4F0000 || true
+e2e_wait_until "$kWaitMs" preview_is 4F0000 || true
 e2e_expect_eq "$(client_pixel "${kPreview[@]}")" 4F0000 "typing goes on in edtRed after the error box: 79"
 
 # The colour dialog, from a double-click on the preview.
@@ -149,7 +140,7 @@ for size in "4000 3000" "900 500"; do
     e2e_start_app
     # shellcheck disable=SC2086 # the size is two words on purpose
     xdotool windowsize "$E2E_WINDOW" $size
-    wait_until size_is "$kClientSize" || true
+    e2e_wait_until "$kWaitMs" size_is "$kClientSize" || true
     e2e_expect_eq "$(e2e_window_geometry | cut -d' ' -f3-)" "$kClientSize" "a resize to $size is undone"
     e2e_expect_eq "$(xprop -id "$E2E_WINDOW" WM_NORMAL_HINTS | sed -n 's/.*maximum size: //p')" "639 by 320" \
         "after the resize to $size the size is fixed"
