@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own texts (the colour dialog, the context menu, the box buttons) in
-# the desktop's language; no library links them, so shlibdeps cannot know.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+# the desktop's language, and Qt's wayland platform, on which the program
+# runs on a Wayland desktop; no library links them, so shlibdeps cannot know.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The package is for users, not for debugging the build.
 set(CPACK_STRIP_FILES ON)

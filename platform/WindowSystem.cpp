@@ -19,16 +19,16 @@ namespace {
 
 // Wayland's own platform where a compositor answers on WAYLAND_DISPLAY, X11
 // otherwise (XWayland on a Wayland desktop without an answering socket);
-// none to ask for in a build without X11.
+// none to ask for in a build without X11. Qt falls back to X11 where its
+// wayland platform is not installed or does not start.
 const char* desktopQtPlatform()
 {
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    if (!wayland.isEmpty() && wayland::DisplayAnswers(wayland.toStdString()))
-        return "wayland";
+    const bool waylandAnswers = !wayland.isEmpty() && wayland::DisplayAnswers(wayland.toStdString());
 #ifdef TINTOMAT_WITH_X11
-    return x11::kQtPlatform;
+    return waylandAnswers ? "wayland;xcb" : x11::kQtPlatform;
 #else
-    return nullptr;
+    return waylandAnswers ? "wayland" : nullptr;
 #endif
 }
 

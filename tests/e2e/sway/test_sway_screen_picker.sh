@@ -62,7 +62,9 @@ html_text() {
 # frames the picker copies, so the magnifier shows the aiming cursor over
 # the screen. Its picture reaches from 7 pixels before the hot spot to 21
 # after it, magnifier pixels 0 to 51, with a clear square around the sampled
-# spot, magnifier pixels 36 to 45. Only what it leaves free is compared.
+# spot, magnifier pixels 36 to 45. Only what it leaves free is compared,
+# and to within 2 steps a channel: now and then a copied frame keeps a
+# trace of sway's faint arrow shadow there, one step darker.
 kCursorEnd=52 kHoleStart=36 kHoleEnd=45
 
 # "none", or the first magnifier pixel that differs from what is expected:
@@ -74,6 +76,15 @@ magnifier_difference() {
     sway_pixels $((SWAY_WIN_X + kMagnifierX)) $((SWAY_WIN_Y + kMagnifierY)) $kMagnifierSize $kMagnifierSize |
         awk -v c="$kCrosshair" -v centre="$centre" -v others="$others" -v off="$off_from" \
             -v free="$kCursorEnd" -v hole="$kHoleStart" -v hole_end="$kHoleEnd" '
+            function channel(rgb, i) { return index("0123456789ABCDEF", substr(rgb, i, 1)) * 16 - 17 + \
+                index("0123456789ABCDEF", substr(rgb, i + 1, 1)) }
+            function near(a, b,    i, d) {
+                for (i = 1; i <= 5; i += 2) {
+                    d = channel(a, i) - channel(b, i)
+                    if (d > 2 || d < -2) return 0
+                }
+                return 1
+            }
             NF == 0 { next }
             {
                 y = NR - 1
@@ -82,7 +93,7 @@ magnifier_difference() {
                         continue
                     want = (x == c || y == c) ? "000000" : (x == 40 && y == 40) ? centre : \
                         (x >= off) ? "000000" : others
-                    if ($(x + 1) != want) {
+                    if (!near($(x + 1), want)) {
                         printf "(%d, %d) is %s instead of %s\n", x, y, $(x + 1), want
                         found = 1
                         exit
