@@ -110,6 +110,7 @@ struct Output {
     int scale = 1;
     TRect xdgLogical;
     bool hasXdgPosition = false, hasXdgSize = false;
+    bool gone = false;
 
     ~Output()
     {
@@ -402,9 +403,20 @@ struct WlrootsScreenCapture::Connection {
         }
     }
 
+    // An output unplugged while a copy is dispatched is only marked: the
+    // copy's loop over the outputs must not lose its place. It is dropped
+    // at the next session's start.
     void removeGlobal(std::uint32_t name)
     {
-        std::erase_if(outputs, [name](const std::unique_ptr<Output>& output) { return output->name == name; });
+        for (const auto& output : outputs) {
+            if (output->name == name)
+                output->gone = true;
+        }
+    }
+
+    void dropGoneOutputs()
+    {
+        std::erase_if(outputs, [](const std::unique_ptr<Output>& output) { return output->gone; });
     }
 
     static std::unique_ptr<Connection> open()
@@ -434,8 +446,10 @@ struct WlrootsScreenCapture::Connection {
     std::vector<OutputGeometry> geometries() const
     {
         std::vector<OutputGeometry> all;
-        for (const auto& output : outputs)
-            all.push_back(output->geometry());
+        for (const auto& output : outputs) {
+            if (!output->gone)
+                all.push_back(output->geometry());
+        }
         return all;
     }
 
@@ -559,7 +573,10 @@ void WlrootsScreenCapture::start()
     failureText_.clear();
     tickStarted_ = false;
     copied_.clear();
-    if (connect() && locateWindow())
+    if (!connect())
+        return;
+    connection_->dropGoneOutputs();
+    if (locateWindow())
         status_ = Status::Ready;
 }
 
@@ -620,6 +637,8 @@ bool WlrootsScreenCapture::copyAround(const TRect& rect)
     std::vector<TColor> pixels(static_cast<std::size_t>(wanted.Width()) * static_cast<std::size_t>(wanted.Height()),
                                clBlack);
     for (const auto& output : connection_->outputs) {
+        if (output->gone)
+            continue;
         const std::optional<OutputRegion> region = regionOn(output->geometry(), wanted);
         if (!region)
             continue;
