@@ -4,7 +4,8 @@
 #include "ScreenCastPortal.h"
 #include "StreamLayout.h"
 
-#include <unistd.h>
+#include <QCoreApplication>
+#include <QObject>
 
 namespace {
 
@@ -62,6 +63,11 @@ void PortalScreenCast::start()
     if (phase_ == Phase::Asking || phase_ == Phase::Casting)
         return;
     endSession();
+    if (!quitWatch_ && QCoreApplication::instance()) {
+        quitWatch_ = std::make_unique<QObject>();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, quitWatch_.get(),
+                         [this] { endSession(); });
+    }
     phase_ = Phase::Asking;
     portal_ = std::make_unique<ScreenCastPortal>(
         [this](ScreenCastPortal::Grant grant) {

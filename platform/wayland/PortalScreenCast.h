@@ -7,6 +7,7 @@
 #include <optional>
 
 class PipeWireStreams;
+class QObject;
 class ScreenCastPortal;
 
 // The screen read through the desktop's screen-cast portal, for Wayland
@@ -54,4 +55,7 @@ private:
     std::unique_ptr<PipeWireStreams> streams_;
     std::vector<struct StreamPlacement> placements_;
     std::optional<std::chrono::steady_clock::time_point> grantTime_;
+    // Ends the session when the event loop ends: the backend itself may
+    // live on past the application object, D-Bus with it.
+    std::unique_ptr<QObject> quitWatch_;
 };
