@@ -30,7 +30,7 @@ ensure_e2e_user() {
     id -u "$E2E_USER" >/dev/null 2>&1 && return 0
     ((EUID == 0)) || _mutter_fail "the user $E2E_USER is missing and only root can create it"
     # Another test may create it at the same moment.
-    useradd --system --user-group --no-create-home --home-dir /nonexistent \
+    "$(command -v useradd || echo /usr/sbin/useradd)" --system --user-group --no-create-home --home-dir /nonexistent \
         --shell /usr/sbin/nologin "$E2E_USER" 2>/dev/null || id -u "$E2E_USER" >/dev/null
 }
 
@@ -43,7 +43,7 @@ _desktop_prefix() {
         XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-tintomat
         DBUS_SESSION_BUS_ADDRESS="unix:path=$MUTTER_RUNTIME/bus" GSETTINGS_BACKEND=memory GTK_A11Y=atspi)
     if ((EUID == 0)); then
-        DESKTOP+=(setpriv --reuid="$E2E_USER" --regid="$E2E_USER" --init-groups)
+        DESKTOP+=(setpriv --reuid="$E2E_USER" --regid="$(id -g "$E2E_USER")" --init-groups)
     fi
 }
 
