@@ -58,21 +58,15 @@ constexpr Kind bareKind(ObjectKind kind)
     }
 }
 
-constexpr std::size_t controlCount()
-{
-    std::size_t count = 0;
-    for (const LayoutRow& row : kMainWindowLayout)
-        count += isControl(row.kind()) ? 1 : 0;
-    return count;
-}
+constexpr std::size_t kControls = controlCount(kMainWindowLayout);
 
 // Tintomat's controls in creation order, read from its layout table when
 // this program is compiled, so that nothing of Tintomat's is linked in.
 // A gradient bar's channel is its tag less one.
-constexpr std::array<Row, controlCount()> bareRows()
+constexpr std::array<Row, kControls> bareRows()
 {
-    std::array<Row, controlCount()> rows{};
-    std::array<const char*, controlCount()> names{};
+    std::array<Row, kControls> rows{};
+    std::array<const char*, kControls> names{};
     std::size_t next = 0;
     for (const LayoutRow& row : kMainWindowLayout) {
         if (!isControl(row.kind()))

@@ -2,6 +2,7 @@
 
 #include "LayoutBuilder.h"
 #include "MainWindowLayout.h"
+#include "PictureBitmap.h"
 #include "res/Pictures.h"
 
 TFormTintomat* FormTintomat = nullptr;
@@ -12,7 +13,7 @@ void setWindowIcon(TForm& form)
 {
     const Icon icon = windowIcon();
     TBitmap picture;
-    picture.LoadFromPixels(icon.image.width, icon.image.height, icon.image.pixels);
+    loadPicture(picture, icon.image);
     form.SetIcon(picture, icon.mask);
 }
 

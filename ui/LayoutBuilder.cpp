@@ -2,6 +2,7 @@
 
 #include "LayoutChecks.h"
 #include "LayoutScaling.h"
+#include "PictureBitmap.h"
 #include "ShownTexts.h"
 #include "TabSequence.h"
 #include "Unit_Main.h"
@@ -50,7 +51,7 @@ void loadGlyph(TSpeedButton& button, StoredPicture stored)
 {
     const Picture picture = storedPicture(stored);
     TBitmap glyph;
-    glyph.LoadFromPixels(picture.width, picture.height, picture.pixels);
+    loadPicture(glyph, picture);
     button.SetGlyph(glyph);
 }
 

@@ -28,6 +28,14 @@ constexpr bool isControl(ObjectKind kind)
     return kind != ObjectKind::ColorDialog && kind != ObjectKind::Timer && kind != ObjectKind::Manifest;
 }
 
+constexpr std::size_t controlCount(std::span<const LayoutRow> rows)
+{
+    std::size_t count = 0;
+    for (const LayoutRow& row : rows)
+        count += isControl(row.kind()) ? 1 : 0;
+    return count;
+}
+
 constexpr bool eventFits(ObjectKind kind, EventName event)
 {
     switch (event) {

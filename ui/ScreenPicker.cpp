@@ -1,5 +1,6 @@
 #include "Unit_Main.h"
 
+#include "PictureBitmap.h"
 #include "ScreenPickerGeometry.h"
 #include "platform/Exceptions.h"
 #include "platform/TDeviceContext.h"
@@ -34,7 +35,7 @@ void TFormTintomat::registerPickingCursor()
 {
     const CursorPicture cursor = pickingCursor();
     TBitmap picture;
-    picture.LoadFromPixels(cursor.image.width, cursor.image.height, cursor.image.pixels);
+    loadPicture(picture, cursor.image);
     Screen->SetCursorImage(kPickingCursor, picture, cursor.mask, cursor.hotSpot);
 }
 

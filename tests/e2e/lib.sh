@@ -292,6 +292,27 @@ e2e_pixel_is() {
     [[ $(e2e_pixel "$1" "$2") == "$3" ]]
 }
 
+# e2e_pixel_becomes X Y RRGGBB [TIMEOUT_MS]: the screen pixel as RRGGBB once
+# it shows the colour, or what it shows at the deadline.
+e2e_pixel_becomes() {
+    e2e_wait_pixel "$@" || true
+    e2e_pixel "$1" "$2"
+}
+
+# e2e_other_windows: the program's visible top-level windows other than the
+# main window, such as a context menu, an error box or a dialog.
+e2e_other_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null || true); do
+        [[ $id == "$((E2E_WINDOW))" ]] || echo "$id"
+    done
+}
+
+# e2e_window_unmapped ID: whether the window no longer shows.
+e2e_window_unmapped() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+}
+
 # e2e_clipboard_is_not TEXT: whether the clipboard holds something else.
 e2e_clipboard_is_not() {
     [[ $(e2e_clipboard 2>/dev/null || true) != "$1" ]]

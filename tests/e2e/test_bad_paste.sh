@@ -63,17 +63,9 @@ row "control characters" $'\t1\n2\r3'   $'!\t1\n' $'!\t1' $'\t1\n2\r3'   $'\t1\n
 row "binary junk"        $'\e[31m\a\x7f\xff\xfe\x01' $'!\e[3' $'!\e[' $'\e[31m\a\x7f' $'\e[31m\a\x7f\xef\xbf\xbd'
 
 
-# The program's visible top-level windows other than the main window: the
-# context menu while it is open, the error box while it is shown.
-other_windows() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null || true); do
-        [[ $id == "$((E2E_WINDOW))" ]] || echo "$id"
-    done
-}
-
-one_other_window() { [[ $(other_windows | wc -l) == 1 ]]; }
-window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# One other window: the context menu while it is open, the error box while
+# it is shown.
+one_other_window() { [[ $(e2e_other_windows | wc -l) == 1 ]]; }
 
 expect_alive() {
     kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program died after $1"
@@ -98,9 +90,9 @@ menu_command() {
     local field=$1 key=$2 menu
     in_field "$field" click --delay 0 3
     e2e_wait_until "$kWaitMs" one_other_window || e2e_fail "no context menu opened on $field"
-    menu=$(other_windows)
+    menu=$(e2e_other_windows)
     xdotool key "$key"
-    e2e_wait_until "$kWaitMs" window_gone "$menu" || e2e_fail "the context menu of $field stayed open after '$key'"
+    e2e_wait_until "$kWaitMs" e2e_window_unmapped "$menu" || e2e_fail "the context menu of $field stayed open after '$key'"
 }
 
 set_clipboard() {
@@ -135,11 +127,11 @@ preview_with() {
 expect_error_box() {
     local box
     e2e_wait_until "$kWaitMs" one_other_window || e2e_fail "no error box after $1"
-    box=$(other_windows)
+    box=$(e2e_other_windows)
     e2e_expect_eq "$(xdotool getwindowname "$box")" "$kBoxCaption" "error box after $1"
     [[ $(xdotool getwindowfocus) == "$box" ]] || e2e_focus "$box"
     xdotool key Return
-    e2e_wait_until "$kWaitMs" window_gone "$box" || e2e_fail "the error box after $1 did not close with Return"
+    e2e_wait_until "$kWaitMs" e2e_window_unmapped "$box" || e2e_fail "the error box after $1 did not close with Return"
     [[ $(xdotool getwindowfocus) == "$((E2E_WINDOW))" ]] || e2e_focus
 }
 
@@ -162,7 +154,7 @@ paste_into_channel() {
         expected=$(preview_with "$channel" $((${base}#${outcome#=})))
         e2e_wait_pixel $((win_x + kPreview[0])) $((win_y + kPreview[1])) "$expected" ||
             e2e_fail "the preview shows $(preview), not $expected, after $what"
-        e2e_expect_eq "$(other_windows)" "" "no error box after $what"
+        e2e_expect_eq "$(e2e_other_windows)" "" "no error box after $what"
         read_field "$field"
         e2e_expect_eq "$field_text" "${outcome#=}" "$field canonical after $what"
         type_start_value "$channel"
@@ -182,7 +174,7 @@ paste_into_free_field() {
     expect_alive "$what"
     read_field "$field"
     e2e_expect_eq "$field_text" "$kept" "$field holds what fits after $what"
-    e2e_expect_eq "$(other_windows)" "" "no error box after $what"
+    e2e_expect_eq "$(e2e_other_windows)" "" "no error box after $what"
     e2e_expect_eq "$(preview)" "$kStartHex$kStartHex$kStartHex" "the colour stays after $what"
 }
 

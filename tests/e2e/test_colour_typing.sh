@@ -56,8 +56,7 @@ read_free_field() {
 # The preview panel's colour as RRGGBB, once it shows the expected one (or
 # what it shows after a few seconds).
 preview_becomes() {
-    e2e_wait_until "$kWaitMs" e2e_pixel_is $((win_x + kPreview[0])) $((win_y + kPreview[1])) "$1" || true
-    e2e_pixel $((win_x + kPreview[0])) $((win_y + kPreview[1]))
+    e2e_pixel_becomes $((win_x + kPreview[0])) $((win_y + kPreview[1])) "$1" "$kWaitMs"
 }
 
 # type_over FIELD_X FIELD_Y TEXT: clicks into a channel field, selects its
@@ -96,11 +95,7 @@ box_shown() {
 }
 
 box_gone() {
-    e2e_wait_until "$kWaitMs" window_unmapped "$1"
-}
-
-window_unmapped() {
-    ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+    e2e_wait_until "$kWaitMs" e2e_window_unmapped "$1"
 }
 
 # expect_error_box WHAT: one box captioned with the application title, owned

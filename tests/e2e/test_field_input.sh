@@ -42,8 +42,7 @@ clipboard_after_copy() {
 # The preview's colour once it shows the expected one, or what it shows
 # after three seconds.
 preview_becomes() {
-    e2e_wait_until "$kWaitMs" e2e_pixel_is $((win_x + kPreview[0])) $((win_y + kPreview[1])) "$1" || true
-    e2e_pixel $((win_x + kPreview[0])) $((win_y + kPreview[1]))
+    e2e_pixel_becomes $((win_x + kPreview[0])) $((win_y + kPreview[1])) "$1" "$kWaitMs"
 }
 
 type_over() {

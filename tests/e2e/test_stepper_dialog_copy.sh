@@ -46,12 +46,8 @@ open_dialog() {
 
 # Waits until the dialog has gone and gives the main window the focus back.
 await_closed() {
-    e2e_wait_until 10000 dialog_unmapped "$1" || e2e_fail "the colour dialog did not close"
+    e2e_wait_until 10000 e2e_window_unmapped "$1" || e2e_fail "the colour dialog did not close"
     e2e_focus
-}
-
-dialog_unmapped() {
-    ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'
 }
 
 e2e_start_xvfb 1920x1080x24

@@ -26,15 +26,8 @@ frame_extents() {
 client_pixel() { e2e_pixel $((win_x + $1)) $((win_y + $2)); }
 preview_is() { [[ $(client_pixel "${kPreview[@]}") == "$1" ]]; }
 
-# The program's visible top-level windows other than the main window.
-other_windows() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null || true); do
-        [[ $id == "$((E2E_WINDOW))" ]] || echo "$id"
-    done
-}
-one_other_window() { [[ $(other_windows | wc -l) == 1 ]]; }
-no_other_window() { [[ -z $(other_windows) ]]; }
+one_other_window() { [[ $(e2e_other_windows | wc -l) == 1 ]]; }
+no_other_window() { [[ -z $(e2e_other_windows) ]]; }
 focus_is() { [[ $(xdotool getwindowfocus) == "$(($1))" ]]; }
 size_is() { [[ $(e2e_window_geometry | cut -d' ' -f3-) == "$1" ]]; }
 size_is_not() { ! size_is "$1"; }
@@ -51,7 +44,7 @@ double_click_title() {
 expect_modal_round() {
     local what=$1 modal
     e2e_wait_until "$kWaitMs" one_other_window || e2e_fail "no window came up for $what"
-    modal=$(other_windows)
+    modal=$(e2e_other_windows)
     e2e_expect_eq "$(xprop -id "$modal" WM_TRANSIENT_FOR | sed -n 's/.*# //p')" "$(printf '0x%x' "$E2E_WINDOW")" \
         "the window for $what stands over the main window"
     e2e_wait_until "$kWaitMs" focus_is "$modal" || true

@@ -18,19 +18,13 @@ struct Place {
     int height = 0;
 };
 
-constexpr std::size_t controlCount()
-{
-    std::size_t count = 0;
-    for (const LayoutRow& row : kMainWindowLayout)
-        count += isControl(row.kind()) ? 1 : 0;
-    return count;
-}
+constexpr std::size_t kControls = controlCount(kMainWindowLayout);
 
 // A control's top-left corner in the window is its own place plus its
 // parents'.
-constexpr std::array<Place, controlCount()> placesInWindow()
+constexpr std::array<Place, kControls> placesInWindow()
 {
-    std::array<Place, controlCount()> places{};
+    std::array<Place, kControls> places{};
     std::size_t next = 0;
     for (const LayoutRow& row : kMainWindowLayout) {
         if (!isControl(row.kind()))
