@@ -132,7 +132,7 @@ mutter_session_start() {
         for _ in $(seq 500); do [[ -S $MUTTER_RUNTIME/wayland-tintomat ]] && break; sleep 0.02; done
         start portal-gnome /usr/libexec/xdg-desktop-portal-gnome
         start portal /usr/libexec/xdg-desktop-portal
-        wait' </dev/null &
+        wait' </dev/null >"$MUTTER_TMP/logs/session" 2>&1 &
     MUTTER_GROUP=$!
     _mutter_wait_for "the session bus" test -S "$MUTTER_RUNTIME/bus"
     _mutter_wait_for "mutter" test -S "$MUTTER_RUNTIME/wayland-tintomat"
