@@ -104,10 +104,14 @@ _bus_has() {
         org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
 }
 
-# mutter_session_start [WIDTHxHEIGHT]: starts the desktop and returns once the
+# mutter_session_start [WIDTHxHEIGHT...]: starts the desktop with one virtual
+# monitor of each size, side by side from the left, and returns once the
 # portal answers on the session bus.
 mutter_session_start() {
-    local size=${1:-1280x800}
+    local size monitors=
+    for size in "${@:-1280x800}"; do
+        monitors+=" --virtual-monitor $size"
+    done
     ensure_e2e_user
     _desktop_prefix
     mkdir -p "$MUTTER_RUNTIME" "$MUTTER_TMP/home" "$MUTTER_TMP/logs" "$MUTTER_TMP/pids" "$MUTTER_WORK"
@@ -127,8 +131,7 @@ mutter_session_start() {
         for _ in $(seq 250); do [[ -S $MUTTER_RUNTIME/bus ]] && break; sleep 0.02; done
         start pipewire pipewire
         start wireplumber wireplumber
-        start mutter mutter --headless --no-x11 --wayland --wayland-display=wayland-tintomat \
-            --virtual-monitor '"$size"'
+        start mutter mutter --headless --no-x11 --wayland --wayland-display=wayland-tintomat'"$monitors"'
         for _ in $(seq 500); do [[ -S $MUTTER_RUNTIME/wayland-tintomat ]] && break; sleep 0.02; done
         start portal-gnome /usr/libexec/xdg-desktop-portal-gnome
         start portal /usr/libexec/xdg-desktop-portal

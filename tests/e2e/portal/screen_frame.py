@@ -4,10 +4,11 @@
     screen_frame.py FILE WIDTH HEIGHT bbox RRGGBB
         the bounding box "LEFT TOP WIDTH HEIGHT" of every pixel that is not
         RRGGBB, or "none"
-    screen_frame.py FILE WIDTH HEIGHT magnifier LEFT TOP CENTRE OTHERS
+    screen_frame.py FILE WIDTH HEIGHT magnifier LEFT TOP CENTRE OTHERS [SPLIT RIGHT]
         "none", or the first pixel of the 80 x 80 magnifier at LEFT TOP that
         differs from what it should show: CENTRE at (40, 40), black on row
-        and column 41, OTHERS everywhere else
+        and column 41, OTHERS everywhere else, or RIGHT from its column
+        SPLIT on
 """
 import sys
 
@@ -39,9 +40,11 @@ def main():
         print("none" if right < 0 else "%d %d %d %d" % (left, top, right - left + 1, bottom - top + 1))
     elif command == "magnifier":
         left, top, centre, others = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7].upper(), sys.argv[8].upper()
+        split, right = (int(sys.argv[9]), sys.argv[10].upper()) if len(sys.argv) > 10 else (MAGNIFIER, others)
         for y in range(MAGNIFIER):
             for x in range(MAGNIFIER):
-                want = "000000" if CROSSHAIR in (x, y) else centre if (x, y) == (40, 40) else others
+                want = ("000000" if CROSSHAIR in (x, y) else centre if (x, y) == (40, 40)
+                        else right if x >= split else others)
                 got = pixel(left + x, top + y)
                 if got != want:
                     print("(%d, %d) is %s instead of %s" % (x, y, got, want))

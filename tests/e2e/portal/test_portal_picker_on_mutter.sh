@@ -11,111 +11,9 @@
 # screen it picks white; PipeWire killed in the middle of a drag gives one box
 # and leaves the colour picked so far, and the next press tries again.
 set -euo pipefail
-here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/mutter_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
 
-readonly kWidth=1280 kHeight=800
-readonly kBackground=3A6EC1
-# Client coordinates of the picker button and the magnifier.
-readonly kPickerX=$((8 + 36 + 16)) kPickerY=$((128 + 32 + 16))
-readonly kMagnifierX=$((8 + 98 + 1)) kMagnifierY=$((128 + 10 + 1))
-readonly kCannotRead="Der Bildschirm kann nicht gelesen werden:"
-
-failures=0
-expect_eq() {
-    local actual=$1 expected=$2 what=$3
-    if [[ $actual == "$expected" ]]; then
-        echo "ok - $what"
-    else
-        echo "not ok - $what: expected '$expected', got '$actual'" >&2
-        failures=$((failures + 1))
-    fi
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-mutter_session_start "${kWidth}x$kHeight"
-
-# The programs must be readable by the test user wherever the build lies.
-cp "${TINTOMAT_BIN:?}" "${TINTOMAT_COLOUR_WINDOW:?}" "$here"/*.py "$MUTTER_TMP/"
-chmod -R a+rX "$MUTTER_TMP"/*.py "$MUTTER_TMP/tintomat" "$MUTTER_TMP/wayland-colour-window"
-
-# One remote-desktop session for the whole run, with a screen cast of its own
-# for reading the screen, which ends with PipeWire.
-input_count=0
-start_input() {
-    input_count=$((input_count + 1))
-    local in=$MUTTER_WORK/input$input_count.in out=$MUTTER_WORK/input$input_count.out
-    as_desktop_user mkfifo "$in" "$out"
-    desktop_start "input$input_count" sh -c "exec python3 '$MUTTER_TMP/mutter_input.py' <'$in' >'$out'"
-    exec 7>"$in" 8<"$out"
-    screen_node=$(pointer node)
-}
-pointer() {
-    local reply
-    echo "$*" >&7
-    read -r -t 10 reply <&8 || fail "mutter's remote desktop did not answer '$*'"
-    echo "$reply"
-}
-start_input
-
-a11y() { as_desktop_user python3 "$MUTTER_TMP/tintomat_a11y.py" "$@"; }
-answer_chooser() { as_desktop_user python3 "$MUTTER_TMP/answer_chooser.py" "$@"; }
-
-# One frame of the screen as raw RGB.
-grab_screen() {
-    as_desktop_user gst-launch-1.0 -q pipewiresrc path="$screen_node" num-buffers=1 ! videoconvert ! \
-        video/x-raw,format=RGB ! filesink location="$MUTTER_WORK/screen.rgb" >/dev/null 2>&1
-}
-frame() { python3 "$MUTTER_TMP/screen_frame.py" "$MUTTER_WORK/screen.rgb" "$kWidth" "$kHeight" "$@"; }
-
-# poll SECONDS COMMAND...: until COMMAND succeeds.
-poll() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-html_is() { [[ $(a11y html) == "$1" ]]; }
-chooser_open() { [[ $(a11y chooser) == 1 ]]; }
-box_open() { [[ $(a11y boxes | head -n 1) != 0 ]]; }
-no_box_open() { [[ $(a11y boxes | head -n 1) == 0 ]]; }
-
-# --- A native window of one colour over the whole screen, Tintomat on it ---
-desktop_start colour "$MUTTER_TMP/wayland-colour-window" "$kBackground"
-screen_is_background() { grab_screen && [[ $(frame bbox "$kBackground") == none ]]; }
-poll 20 screen_is_background || fail "the colour window never covered the screen"
-
-desktop_start tintomat env QT_QPA_PLATFORM=wayland TINTOMAT_SCREEN_CAPTURE=portal \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$MUTTER_TMP/tintomat"
-# mutter blends a new window in for a moment: wait until it stands still.
-window=none
-window_settled() {
-    local previous=$window
-    grab_screen || return 1
-    window=$(frame bbox "$kBackground")
-    [[ $window != none && $window == "$previous" ]]
-}
-poll 20 window_settled || fail "Tintomat's window never settled on the screen (last seen at $window)"
-read -r win_x win_y win_w win_h <<<"$window"
-echo "# the window lies at $win_x,$win_y, $win_w x $win_h"
-poll 20 a11y html >/dev/null || fail "Tintomat never showed up in the accessibility tree"
-initial_html=$(a11y html)
-
-press_picker() {
-    pointer move $((win_x + kPickerX)) $((win_y + kPickerY)) >/dev/null
-    pointer down >/dev/null
-}
-# drag_to X Y: moves the held pointer in two steps.
-drag_to() {
-    pointer move $(((win_x + kPickerX + $1) / 2)) $(((win_y + kPickerY + $2) / 2)) >/dev/null
-    pointer move "$1" "$2" >/dev/null
-}
+picker_start 1280x800
 # A spot of the colour window, clear of Tintomat's window and of the 40 x 40
 # square around the sampled pixel.
 readonly spotX=$((win_x + win_w + 100 < kWidth - 60 ? win_x + win_w + 100 : 100))
@@ -210,5 +108,4 @@ boxes=$(a11y boxes)
 expect_eq "$boxes" 0 "no box once PipeWire is back"
 kill -0 "$app" || fail "Tintomat is gone"
 
-((failures == 0)) || fail "$failures expectation(s) failed"
-echo "all passed"
+picker_done
