@@ -86,7 +86,13 @@ _mutter_on_exit() {
             tail -n 15 "$log" >&2
         done
     fi
-    rm -rf "$MUTTER_TMP"
+    # The portal mounts its document store in the runtime folder; the mount
+    # outlives its process, and an rm on it would fail.
+    if mountpoint -q "$MUTTER_RUNTIME/doc" 2>/dev/null; then
+        fusermount3 -uz "$MUTTER_RUNTIME/doc" 2>/dev/null || umount -l "$MUTTER_RUNTIME/doc" 2>/dev/null || true
+    fi
+    rm -rf "$MUTTER_TMP" 2>/dev/null || true
+    exit "$status"
 }
 
 _mutter_wait_for() {
