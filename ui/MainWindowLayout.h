@@ -13,15 +13,20 @@ namespace layout_detail {
 
 using F = TFormTintomat;
 
-constexpr RowEvents kNoEvents{};
-constexpr RowEvents kPictureMouseEvents{
-    {onMouseDown(&F::pictureMouseDown), onMouseMove(&F::pictureMouseMove), onMouseUp(&F::pictureMouseUp)}};
-constexpr RowEvents kDecimalFieldEvents{{onChange(&F::decimalFieldChange), onKeyPress(&F::decimalFieldKeyPress)}};
-constexpr RowEvents kHexFieldEvents{{onChange(&F::hexFieldChange), onKeyPress(&F::hexFieldKeyPress)}};
-constexpr RowEvents kGradientBarEvents{{onPaint(&F::gradientBarPaint)}};
-constexpr RowEvents kTrackBarEvents{{onChange(&F::trackBarChange)}};
+// Inline, so that a program that only reads the table at compile time (the
+// bare window, the coordinates writer) emits none of it and needs none of
+// the handlers, even unoptimised.
 
-constexpr ObjectSettings kTrackBar{
+inline constexpr RowEvents kNoEvents{};
+inline constexpr RowEvents kPictureMouseEvents{
+    {onMouseDown(&F::pictureMouseDown), onMouseMove(&F::pictureMouseMove), onMouseUp(&F::pictureMouseUp)}};
+inline constexpr RowEvents kDecimalFieldEvents{
+    {onChange(&F::decimalFieldChange), onKeyPress(&F::decimalFieldKeyPress)}};
+inline constexpr RowEvents kHexFieldEvents{{onChange(&F::hexFieldChange), onKeyPress(&F::hexFieldKeyPress)}};
+inline constexpr RowEvents kGradientBarEvents{{onPaint(&F::gradientBarPaint)}};
+inline constexpr RowEvents kTrackBarEvents{{onChange(&F::trackBarChange)}};
+
+inline constexpr ObjectSettings kTrackBar{
     .tabStop = true, .min = 0, .max = 255, .position = 0, .lineSize = 1, .pageSize = 10, .horizontal = true};
 
 constexpr ObjectSettings withTabOrder(ObjectSettings settings, int tabOrder)
@@ -30,8 +35,8 @@ constexpr ObjectSettings withTabOrder(ObjectSettings settings, int tabOrder)
     return settings;
 }
 
-constexpr ObjectSettings kRightJustified{.rightJustify = true, .autoSize = true};
-constexpr ObjectSettings kAutoSize{.autoSize = true};
+inline constexpr ObjectSettings kRightJustified{.rightJustify = true, .autoSize = true};
+inline constexpr ObjectSettings kAutoSize{.autoSize = true};
 
 // Texts and values first; the builder wires the events after every object
 // exists, so no handler runs while the window is built.
