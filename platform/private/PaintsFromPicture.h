@@ -89,6 +89,9 @@ private:
     void takePicture()
     {
         pictureAsked_ = false;
+        // Hidden or shrunk to nothing since the paint that asked for it.
+        if (!this->isVisible() || this->size().isEmpty())
+            return;
         const qreal ratio = this->devicePixelRatioF();
         QPixmap picture(this->size() * ratio);
         picture.setDevicePixelRatio(ratio);
