@@ -15,8 +15,11 @@ struct PipeWireStreams::Stream {
     PipeWireStreams* owner = nullptr;
     pw_stream* stream = nullptr;
     spa_hook listener{};
+    // What the last format negotiation settled, known to the loop thread.
     MappedFrame::ByteOrder order = MappedFrame::ByteOrder::BGRx;
     TPoint negotiatedSize;
+    // The held frame's byte order, under the frames' lock like the frame.
+    MappedFrame::ByteOrder heldOrder = MappedFrame::ByteOrder::BGRx;
     bool streamed = false;
     // The newest frame, kept from the compositor until a newer one comes.
     pw_buffer* held = nullptr;
@@ -291,6 +294,7 @@ void PipeWireStreams::onProcess(Stream& stream)
             released = stream.held;
             stream.held = newest;
             stream.snapshot.frameSize = stream.negotiatedSize;
+            stream.heldOrder = stream.order;
             stream.snapshot.frameTime = frameTimeOf(*newest->buffer);
             stream.snapshot.arrived = std::chrono::steady_clock::now();
             ++stream.snapshot.frames;
@@ -334,7 +338,7 @@ bool PipeWireStreams::read(std::size_t index, const TRect& rect, TPoint outOrigi
     frame.width = stream.snapshot.frameSize.X;
     frame.height = stream.snapshot.frameSize.Y;
     frame.stride = data.chunk->stride > 0 ? data.chunk->stride : frame.width * 4;
-    frame.order = stream.order;
+    frame.order = stream.heldOrder;
     // A frame whose memory is shorter than its rows would need is not read.
     const std::uint64_t needed = static_cast<std::uint64_t>(data.chunk->offset) +
                                  static_cast<std::uint64_t>(frame.stride) * static_cast<std::uint64_t>(frame.height - 1) +
