@@ -53,15 +53,27 @@ static int ignoreXError(Display *dpy, XErrorEvent *err)
     return 0;
 }
 
-static int titleIs(Display *dpy, Window win, Atom property, Atom type, const char *name)
+/* A window property of the given type, or NULL; the caller frees it with
+ * XFree. */
+static unsigned char *readProperty(Display *dpy, Window win, Atom property, Atom type, long length, int *format,
+                                   unsigned long *count)
 {
     Atom actualType;
-    int format;
-    unsigned long count, after;
+    unsigned long after;
     unsigned char *data = NULL;
+    if (XGetWindowProperty(dpy, win, property, 0, length, False, type, &actualType, format, count, &after,
+                           &data) != Success)
+        return NULL;
+    return data;
+}
+
+static int titleIs(Display *dpy, Window win, Atom property, Atom type, const char *name)
+{
+    int format;
+    unsigned long count;
+    unsigned char *data = readProperty(dpy, win, property, type, 1024, &format, &count);
     int match = 0;
-    if (XGetWindowProperty(dpy, win, property, 0, 1024, False, type, &actualType, &format,
-                           &count, &after, &data) == Success && data) {
+    if (data) {
         match = format == 8 && count == strlen(name) && memcmp(data, name, count) == 0;
         XFree(data);
     }
@@ -74,13 +86,11 @@ static int ownedByChild(Display *dpy, Window win)
 {
     if (child <= 0)
         return 1;
-    Atom actualType;
     int format;
-    unsigned long count, after;
-    unsigned char *data = NULL;
+    unsigned long count;
+    unsigned char *data = readProperty(dpy, win, netWmPid, XA_CARDINAL, 1, &format, &count);
     int owned = 1;
-    if (XGetWindowProperty(dpy, win, netWmPid, 0, 1, False, XA_CARDINAL, &actualType, &format,
-                           &count, &after, &data) == Success && data) {
+    if (data) {
         if (format == 32 && count == 1)
             owned = (pid_t)*(unsigned long *)data == child;
         XFree(data);
