@@ -299,6 +299,14 @@ e2e_pixel_becomes() {
     e2e_pixel "$1" "$2"
 }
 
+# e2e_type_over X Y TEXT: clicks into a field at root coordinates, selects
+# its whole text with Home and Shift+End and types over it.
+e2e_type_over() {
+    xdotool mousemove --sync "$1" "$2" click 1
+    xdotool key Home shift+End
+    xdotool type --delay 20 "$3"
+}
+
 # e2e_other_windows: the program's visible top-level windows other than the
 # main window, such as a context menu, an error box or a dialog.
 e2e_other_windows() {

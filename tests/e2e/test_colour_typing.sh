@@ -62,9 +62,7 @@ preview_becomes() {
 # type_over FIELD_X FIELD_Y TEXT: clicks into a channel field, selects its
 # whole text with Home and Shift+End and types over it.
 type_over() {
-    click_client "$1" "$2"
-    xdotool key Home shift+End
-    xdotool type --delay 20 "$3"
+    e2e_type_over $((win_x + $1)) $((win_y + $2)) "$3"
 }
 
 # expect_colour HTML TCOLOR WHAT

@@ -46,9 +46,7 @@ preview_becomes() {
 }
 
 type_over() {
-    click_client "$1" "$2"
-    xdotool key Home shift+End
-    xdotool type --delay 20 "$3"
+    e2e_type_over $((win_x + $1)) $((win_y + $2)) "$3"
 }
 
 # The program's visible windows named like the error box.
