@@ -14,3 +14,9 @@ String htmlColourText(int red, int green, int blue)
 {
     return "#" + hexPairText(red) + hexPairText(green) + hexPairText(blue);
 }
+
+String spokenColourText(int red, int green, int blue)
+{
+    return htmlColourText(red, green, blue) + ", Rot " + decimalText(red) + ", Grün " + decimalText(green) +
+           ", Blau " + decimalText(blue);
+}

@@ -3,6 +3,7 @@
 #include "TForm.h"
 #include "DesktopSession.h"
 #include "MessageBox.h"
+#include "private/PendingDescriptions.h"
 #include "private/PendingPaint.h"
 #include "private/SystemTranslations.h"
 #include "private/WindowSystem.h"
@@ -46,11 +47,14 @@ void TApplication::Terminate() { QCoreApplication::quit(); }
 
 void TApplication::Dispatch(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const Exception& error) {
-        TControl::CancelCapture();
-        HandleException(error);
+    {
+        const PendingDescriptions::HandlerRun run;
+        try {
+            handler();
+        } catch (const Exception& error) {
+            TControl::CancelCapture();
+            HandleException(error);
+        }
     }
     PendingPaint::flush();
 }

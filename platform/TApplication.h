@@ -44,7 +44,8 @@ public:
     // from the event loop goes through here: an Exception that escapes the
     // handler ends the current drag and goes to OnException (an EAbort is
     // dropped silently), and the loop goes on. Drawing done by the handler
-    // reaches the screen before this returns.
+    // reaches the screen, and the accessible descriptions it changed reach
+    // a screen reader, before this returns.
     void Dispatch(const std::function<void()>& handler);
 
     // Reports an exception the way the boundary does.

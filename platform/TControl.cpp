@@ -3,6 +3,7 @@
 #include "TApplication.h"
 #include "private/MouseRouter.h"
 #include "private/NativeControl.h"
+#include "private/PendingDescriptions.h"
 
 #include <QPalette>
 
@@ -91,6 +92,23 @@ void TControl::SetFontColor(TColor colour)
     palette.setColor(QPalette::WindowText, qcolour);
     palette.setColor(QPalette::Text, qcolour);
     widget->setPalette(palette);
+}
+
+String TControl::AccessibleName() const { return native_->widget->accessibleName().toStdString(); }
+
+void TControl::SetAccessibleName(const String& name)
+{
+    native_->widget->setAccessibleName(QString::fromStdString(name));
+}
+
+String TControl::AccessibleDescription() const
+{
+    return PendingDescriptions::of(*native_->widget).toStdString();
+}
+
+void TControl::SetAccessibleDescription(const String& description)
+{
+    PendingDescriptions::set(*native_->widget, QString::fromStdString(description));
 }
 
 void TControl::CancelCapture()

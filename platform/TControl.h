@@ -44,6 +44,15 @@ public:
     // Font colour of the control's own text.
     void SetFontColor(TColor colour);
 
+    // What a screen reader says for the control: its name, and a longer
+    // description of its purpose or its current state. A description that a
+    // handler changes reaches the screen reader once, when the outermost
+    // handler returns.
+    String AccessibleName() const;
+    void SetAccessibleName(const String& name);
+    String AccessibleDescription() const;
+    void SetAccessibleDescription(const String& description);
+
     // Ends a capture in progress, as when an error box interrupts a drag.
     static void CancelCapture();
     static TControl* Capture();

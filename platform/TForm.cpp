@@ -2,6 +2,7 @@
 
 #include "TBitmap.h"
 #include "TScreen.h"
+#include "private/AccessibleRole.h"
 #include "private/NativeControl.h"
 #include "private/QtColour.h"
 #include "private/WindowSystem.h"
@@ -18,6 +19,8 @@ QWidget* newWindow()
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setAttribute(Qt::WA_QuitOnClose);
     window->setAutoFillBackground(true);
+    // A screen reader announces a frame with its title when it comes up.
+    setAccessibleRole(*window, QAccessible::Window);
     return window;
 }
 

@@ -1,6 +1,7 @@
 #include "TImage.h"
 
 #include "TBitmap.h"
+#include "private/AccessibleRole.h"
 #include "private/NativeControl.h"
 #include "private/QtColour.h"
 
@@ -12,7 +13,11 @@ namespace {
 
 class NativeImage : public QWidget {
 public:
-    NativeImage() { setMouseTracking(true); }
+    NativeImage()
+    {
+        setMouseTracking(true);
+        setAccessibleRole(*this, QAccessible::Graphic);
+    }
 
     // A transparent picture as drawn, refreshed when the picture changes.
     QImage shown;

@@ -44,3 +44,8 @@ void TLabel::AdjustSize()
     const int left = alignment_ == TAlignment::taRightJustify ? right - width : Left();
     SetBounds(left, Top(), width, height);
 }
+
+void TLabel::SetLabelFor(TControl* control)
+{
+    widgetOf<QLabel>(*this)->setBuddy(control ? control->native().widget.data() : nullptr);
+}

@@ -20,6 +20,11 @@ public:
     // font changes.
     void AdjustSize();
 
+    // Ties the label to the control it names, so that a screen reader reads
+    // the one as the label of the other. Nothing else changes: a caption
+    // without "&" has no shortcut to the control.
+    void SetLabelFor(TControl* control);
+
 private:
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool autoSize_ = true;

@@ -2,6 +2,7 @@
 
 #include "TApplication.h"
 #include "TCanvas.h"
+#include "private/AccessibleRole.h"
 #include "private/CanvasSurface.h"
 #include "private/DirectPresenter.h"
 #include "private/NativeControl.h"
@@ -89,7 +90,11 @@ namespace {
 
 class NativePaintBox : public PendingPaint::Widget {
 public:
-    NativePaintBox() { setAttribute(Qt::WA_OpaquePaintEvent); }
+    NativePaintBox()
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAccessibleRole(*this, QAccessible::Graphic);
+    }
 
     PaintBoxSurface* surface = nullptr;
 

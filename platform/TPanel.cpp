@@ -1,5 +1,6 @@
 #include "TPanel.h"
 
+#include "private/AccessibleRole.h"
 #include "private/NativeControl.h"
 #include "private/QtColour.h"
 
@@ -9,6 +10,9 @@
 namespace {
 
 class NativePanel : public QWidget {
+public:
+    NativePanel() { setAccessibleRole(*this, QAccessible::Pane); }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {

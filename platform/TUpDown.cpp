@@ -1,6 +1,7 @@
 #include "TUpDown.h"
 
 #include "TApplication.h"
+#include "private/AccessibleRole.h"
 #include "private/NativeControl.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
+        hideFromAccessibility(*this);
     }
 
 protected:
@@ -49,6 +51,13 @@ public:
         : down_(arrowButton(Qt::DownArrow, TUpDownDirection::updDown)),
           up_(arrowButton(Qt::UpArrow, TUpDownDirection::updUp)), focusFrame_(new FocusFrame(this))
     {
+        setAccessibleRole(*this, QAccessible::SpinBox);
+    }
+
+    void setArrowNames(const QString& up, const QString& down)
+    {
+        up_->setAccessibleName(up);
+        down_->setAccessibleName(down);
     }
 
     void setHorizontal(bool horizontal)
@@ -147,6 +156,12 @@ void TUpDown::SetOrientation(TUDOrientation orientation)
 {
     orientation_ = orientation;
     static_cast<NativeUpDown*>(native().widget.data())->setHorizontal(orientation == TUDOrientation::udHorizontal);
+}
+
+void TUpDown::SetArrowNames(const String& up, const String& down)
+{
+    static_cast<NativeUpDown*>(native().widget.data())
+        ->setArrowNames(QString::fromStdString(up), QString::fromStdString(down));
 }
 
 void TUpDown::Step(TUpDownDirection direction)

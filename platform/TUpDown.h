@@ -22,6 +22,10 @@ public:
     void SetOrientation(TUDOrientation orientation);
     TUDOrientation Orientation() const { return orientation_; }
 
+    // What a screen reader calls the arrow that steps up and the one that
+    // steps down.
+    void SetArrowNames(const String& up, const String& down);
+
     TUDChangingEventEx OnChangingEx;
 
     // One step up (towards Max) or down, as the arrows make it.

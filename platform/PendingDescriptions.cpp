@@ -1,0 +1,65 @@
+#include "private/PendingDescriptions.h"
+
+#include <QPointer>
+
+#include <vector>
+
+namespace {
+
+struct Pending {
+    QPointer<QWidget> widget;
+    QString description;
+};
+
+std::vector<Pending> pending;
+int handlersRunning = 0;
+
+void announce(QWidget& widget, const QString& description)
+{
+    // Qt reports every write as a change; only a new text is one.
+    if (widget.accessibleDescription() != description)
+        widget.setAccessibleDescription(description);
+}
+
+void announcePending()
+{
+    // Moved out first: announcing may run code that sets a description.
+    std::vector<Pending> due;
+    due.swap(pending);
+    for (const Pending& entry : due)
+        if (entry.widget)
+            announce(*entry.widget, entry.description);
+}
+
+} // namespace
+
+void PendingDescriptions::set(QWidget& widget, const QString& description)
+{
+    if (handlersRunning == 0) {
+        announce(widget, description);
+        return;
+    }
+    for (Pending& entry : pending) {
+        if (entry.widget == &widget) {
+            entry.description = description;
+            return;
+        }
+    }
+    pending.push_back({&widget, description});
+}
+
+QString PendingDescriptions::of(const QWidget& widget)
+{
+    for (const Pending& entry : pending)
+        if (entry.widget == &widget)
+            return entry.description;
+    return widget.accessibleDescription();
+}
+
+PendingDescriptions::HandlerRun::HandlerRun() { ++handlersRunning; }
+
+PendingDescriptions::HandlerRun::~HandlerRun()
+{
+    if (--handlersRunning == 0 && !pending.empty())
+        announcePending();
+}
