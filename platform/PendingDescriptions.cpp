@@ -1,5 +1,6 @@
 #include "private/PendingDescriptions.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 #include <vector>
@@ -13,12 +14,19 @@ struct Pending {
 
 std::vector<Pending> pending;
 int handlersRunning = 0;
+std::function<void(QWidget&, const QString&)> listener;
 
 void announce(QWidget& widget, const QString& description)
 {
-    // Qt reports every write as a change; only a new text is one.
-    if (widget.accessibleDescription() != description)
-        widget.setAccessibleDescription(description);
+    if (widget.accessibleDescription() == description)
+        return;
+    widget.setAccessibleDescription(description);
+    // Qt 6.4 stores the text without telling anyone; a screen reader reads
+    // a description again only when it hears of the change.
+    QAccessibleEvent changed(&widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    if (listener)
+        listener(widget, description);
 }
 
 void announcePending()
@@ -54,6 +62,11 @@ QString PendingDescriptions::of(const QWidget& widget)
         if (entry.widget == &widget)
             return entry.description;
     return widget.accessibleDescription();
+}
+
+void PendingDescriptions::setListener(std::function<void(QWidget&, const QString&)> newListener)
+{
+    listener = std::move(newListener);
 }
 
 PendingDescriptions::HandlerRun::HandlerRun() { ++handlersRunning; }
