@@ -1,6 +1,5 @@
 #include "private/PendingDescriptions.h"
 
-#include <QAccessible>
 #include <QPointer>
 
 #include <vector>
@@ -20,11 +19,8 @@ void announce(QWidget& widget, const QString& description)
 {
     if (widget.accessibleDescription() == description)
         return;
+    // Qt tells the screen reader of the change, while one listens.
     widget.setAccessibleDescription(description);
-    // Qt 6.4 stores the text without telling anyone; a screen reader reads
-    // a description again only when it hears of the change.
-    QAccessibleEvent changed(&widget, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
     if (listener)
         listener(widget, description);
 }
