@@ -39,6 +39,11 @@ void TFormTintomat::showColour()
     htmlField->SetText(htmlColourText(redTrackBar->Position() & 0xFF, greenTrackBar->Position() & 0xFF,
                                       blueTrackBar->Position() & 0xFF));
     tcolorField->SetText(IntToStr(preview->Color()));
+    // The preview reads the colour out to a screen reader, which hears it
+    // once, when the user's action has run its course.
+    preview->SetAccessibleDescription(spokenColourText(redTrackBar->Position() & 0xFF,
+                                                       greenTrackBar->Position() & 0xFF,
+                                                       blueTrackBar->Position() & 0xFF));
 }
 
 void TFormTintomat::decimalFieldChange(TObject* Sender)

@@ -107,6 +107,30 @@ void applySettings(TComponent& object, const LayoutRow& row)
     }
 }
 
+void describe(TComponent& object, const LayoutRow& row)
+{
+    const AccessibleText& text = row.accessible;
+    auto* control = dynamic_cast<TControl*>(&object);
+    if (!control)
+        return;
+    if (*text.name)
+        control->SetAccessibleName(text.name);
+    if (*text.description)
+        control->SetAccessibleDescription(text.description);
+    if (auto* upDown = dynamic_cast<TUpDown*>(control); upDown && *text.upArrow)
+        upDown->SetArrowNames(text.upArrow, text.downArrow);
+}
+
+// A label may name an object of a later row, so the labels are tied once
+// every object exists.
+void tieLabels(TForm& form, std::span<const LayoutRow> rows)
+{
+    for (const LayoutRow& row : rows)
+        if (row.accessible.labelFor)
+            dynamic_cast<TLabel&>(*form.FindComponent(row.name))
+                .SetLabelFor(dynamic_cast<TControl*>(form.FindComponent(row.accessible.labelFor)));
+}
+
 void place(TForm& form, TControl& control, const LayoutRow& row, const LayoutScaling& scaling)
 {
     auto* parent = row.parent ? dynamic_cast<TWinControl*>(form.FindComponent(row.parent)) : &form;
@@ -197,7 +221,9 @@ void buildObjects(TFormTintomat& form, std::span<const LayoutRow> rows)
         if (auto* control = dynamic_cast<TControl*>(object))
             place(form, *control, row, scaling);
         applySettings(*object, row);
+        describe(*object, row);
     }
+    tieLabels(form, rows);
     FitFontToTexts(form, textsTheWindowShows(form, rows));
 }
 

@@ -125,3 +125,16 @@ constexpr bool eventsHaveHandlers(std::span<const LayoutRow> rows)
                 return false;
     return true;
 }
+
+// A label names a control of the table; only labels name one.
+constexpr bool labelsNameControls(std::span<const LayoutRow> rows)
+{
+    for (const LayoutRow& row : rows) {
+        if (!row.accessible.labelFor)
+            continue;
+        const int named = rowIndex(rows, row.accessible.labelFor);
+        if (row.kind() != ObjectKind::Label || named < 0 || !isControl(rows[static_cast<std::size_t>(named)].kind()))
+            return false;
+    }
+    return true;
+}

@@ -57,6 +57,16 @@ struct ObjectSettings {
     bool fullOpen = false;
 };
 
+// What a screen reader says for an object beyond its visible text. A label
+// names the object it is the caption of; the stepper names its two arrows.
+struct AccessibleText {
+    const char* name = "";
+    const char* description = "";
+    const char* labelFor = nullptr; // the Name of the object a label names
+    const char* upArrow = "";
+    const char* downArrow = "";
+};
+
 // The window member a row's object is kept in: it creates the object of the
 // member's class, owned by the window, and stores it there.
 struct MemberSlot {
@@ -126,6 +136,7 @@ struct LayoutRow {
     int width;
     int height;
     const char* text;
+    AccessibleText accessible;
     ObjectSettings settings;
     RowEvents events;
 

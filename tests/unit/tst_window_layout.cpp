@@ -244,6 +244,8 @@ void TestWindowLayout::tableChecksCatchSlips_data()
     QTest::newRow("a key-press handler on a track bar") << 6;
     QTest::newRow("an event without its handler") << 7;
     QTest::newRow("one event wired twice") << 8;
+    QTest::newRow("a label naming a misspelt object") << 9;
+    QTest::newRow("a track bar naming another object") << 10;
 }
 
 void TestWindowLayout::tableChecksCatchSlips()
@@ -253,10 +255,10 @@ void TestWindowLayout::tableChecksCatchSlips()
     // A small table of the window's own members, each slip made once.
     using F = TFormTintomat;
     LayoutRow rows[] = {
-        {"Group", member<&F::hexGroup>(), nullptr, 0, 0, 10, 10, "", {}, {}},
-        {"Field", member<&F::hexRed>(), "Group", 0, 0, 5, 5, "", {}, {{onChange(&F::hexFieldChange)}}},
-        {"Bar", member<&F::redTrackBar>(), nullptr, 0, 20, 10, 5, "", {}, {{onChange(&F::trackBarChange)}}},
-        {"Caption", member<&F::previewLabel>(), nullptr, 0, 30, 10, 5, "", {}, {}},
+        {"Group", member<&F::hexGroup>(), nullptr, 0, 0, 10, 10, "", {}, {}, {}},
+        {"Field", member<&F::hexRed>(), "Group", 0, 0, 5, 5, "", {}, {}, {{onChange(&F::hexFieldChange)}}},
+        {"Bar", member<&F::redTrackBar>(), nullptr, 0, 20, 10, 5, "", {}, {}, {{onChange(&F::trackBarChange)}}},
+        {"Caption", member<&F::previewLabel>(), nullptr, 0, 30, 10, 5, "", {.labelFor = "Bar"}, {}, {}},
     };
     switch (slip) {
     case 1:
@@ -283,9 +285,15 @@ void TestWindowLayout::tableChecksCatchSlips()
     case 8:
         rows[1].events[1] = onChange(&F::decimalFieldChange);
         break;
+    case 9:
+        rows[3].accessible.labelFor = "Baar";
+        break;
+    case 10:
+        rows[2].accessible.labelFor = "Field";
+        break;
     }
     const bool sound = namesAreUnique(rows) && parentsComeFirst(rows) && membersAreDistinct(rows) &&
-                       eventsFitTheirObjects(rows) && eventsHaveHandlers(rows);
+                       eventsFitTheirObjects(rows) && eventsHaveHandlers(rows) && labelsNameControls(rows);
     QCOMPARE(sound, slip == 0);
 }
 
