@@ -1,5 +1,8 @@
 #include "private/PendingDescriptions.h"
 
+#include "private/NativeControl.h"
+#include "testing/TestHooks.h"
+
 #include <QPointer>
 
 #include <vector>
@@ -13,7 +16,7 @@ struct Pending {
 
 std::vector<Pending> pending;
 int handlersRunning = 0;
-std::function<void(QWidget&, const QString&)> listener;
+TestHooks::AnnouncementHook announcementHook;
 
 void announce(QWidget& widget, const QString& description)
 {
@@ -21,8 +24,9 @@ void announce(QWidget& widget, const QString& description)
         return;
     // Qt tells the screen reader of the change, while one listens.
     widget.setAccessibleDescription(description);
-    if (listener)
-        listener(widget, description);
+    if (announcementHook)
+        if (TControl* control = controlForWidget(&widget))
+            announcementHook(*control, description.toStdString());
 }
 
 void announcePending()
@@ -60,10 +64,7 @@ QString PendingDescriptions::of(const QWidget& widget)
     return widget.accessibleDescription();
 }
 
-void PendingDescriptions::setListener(std::function<void(QWidget&, const QString&)> newListener)
-{
-    listener = std::move(newListener);
-}
+void TestHooks::SetAnnouncementHook(AnnouncementHook hook) { announcementHook = std::move(hook); }
 
 PendingDescriptions::HandlerRun::HandlerRun() { ++handlersRunning; }
 

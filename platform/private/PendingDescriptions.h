@@ -3,8 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 // Accessible descriptions that handlers write while they run reach a screen
 // reader once, when the outermost handler returns. A colour change rewrites
 // the preview's description at every step of its cascade; the user should
@@ -17,10 +15,6 @@ void set(QWidget& widget, const QString& description);
 
 // The description as last set, also one that waits for the handler's end.
 QString of(const QWidget& widget);
-
-// Hears every announcement as it goes to the screen reader bridge; for
-// tests, where no bridge listens.
-void setListener(std::function<void(QWidget&, const QString&)> listener);
 
 // Marks a handler's run; the outermost one hands the descriptions on at
 // its end.

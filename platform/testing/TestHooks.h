@@ -5,6 +5,7 @@
 #include <functional>
 
 class TColorDialog;
+class TControl;
 
 // Where the tests stand in for the user and the system. The program never
 // calls these; only tests include this header.
@@ -18,6 +19,12 @@ void SetMessageBoxHook(std::function<void(const MessageBoxRequest&)> hook);
 // real dialog.
 using ColorDialogExecuteHook = std::function<bool(TColorDialog&)>;
 void SetColorDialogExecuteHook(ColorDialogExecuteHook hook);
+
+// Hears each new description a control announces to a screen reader, as the
+// layer hands it to Qt's accessibility bridge, which Qt's offscreen platform
+// lacks; nullptr stops listening.
+using AnnouncementHook = std::function<void(TControl&, const String&)>;
+void SetAnnouncementHook(AnnouncementHook hook);
 
 // Makes every later timer start fail as if the system had no timer left.
 void SimulateNoTimersLeft(bool exhausted);

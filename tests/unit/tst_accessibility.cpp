@@ -6,7 +6,7 @@
 #include "ControlWidget.h"
 #include "TintomatTestSupport.h"
 #include "colour/TextForms.h"
-#include "platform/private/PendingDescriptions.h"
+#include "platform/testing/TestHooks.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -41,12 +41,12 @@ class Announcements {
 public:
     explicit Announcements(const TControl& control)
     {
-        PendingDescriptions::setListener([this, widget = widgetOfControl(control)](QWidget& from, const QString& text) {
-            if (&from == widget)
-                texts_.append(text);
+        TestHooks::SetAnnouncementHook([this, &control](TControl& from, const String& text) {
+            if (&from == &control)
+                texts_.append(QString::fromStdString(text));
         });
     }
-    ~Announcements() { PendingDescriptions::setListener(nullptr); }
+    ~Announcements() { TestHooks::SetAnnouncementHook(nullptr); }
     Announcements(const Announcements&) = delete;
     Announcements& operator=(const Announcements&) = delete;
 
