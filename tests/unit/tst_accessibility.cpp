@@ -4,7 +4,7 @@
 // the colour is announced once per action of the user.
 
 #include "ControlWidget.h"
-#include "TintomatTestSupport.h"
+#include "tests/support/TintomatTestSupport.h"
 #include "colour/TextForms.h"
 #include "platform/testing/TestHooks.h"
 
@@ -101,7 +101,8 @@ private slots:
         row("SpeedButton_cpHTML", "HTML-Color kopieren", "Kopiert die Auswahl im Feld HTML-Color");
         row("SpeedButton_cpTColor", "TColor kopieren", "Kopiert die Auswahl im Feld TColor");
         row("UpDownAllColor", "Alle Kanäle", "Pfeiltasten: alle Kanäle heller oder dunkler");
-        row("SpeedButton1", "Farbe vom Bildschirm aufnehmen", "Gedrückt halten und den Zeiger über den Bildschirm ziehen");
+        row("SpeedButton1", "Farbe vom Bildschirm aufnehmen",
+            "Gedrückt halten und den Zeiger über den Bildschirm ziehen");
         row("ImagePic1", "Farbspektrum", "Klicken oder ziehen übernimmt die Farbe unter dem Zeiger");
         row("Image1", "Webfarben", "Klicken oder ziehen übernimmt die Farbe unter dem Zeiger");
         row("Image2", "Farbkreis", "Klicken oder ziehen übernimmt die Farbe unter dem Zeiger");
@@ -151,7 +152,8 @@ private slots:
         for (int i = 0; i < stepper->childCount(); ++i)
             arrows << stepper->child(i)->text(QAccessible::Name);
         // Left to right: the left arrow steps down.
-        QCOMPARE(arrows, (QStringList{QString::fromUtf8("Alle Kanäle dunkler"), QString::fromUtf8("Alle Kanäle heller")}));
+        QCOMPARE(arrows,
+                 (QStringList{QString::fromUtf8("Alle Kanäle dunkler"), QString::fromUtf8("Alle Kanäle heller")}));
     }
 
     void labelsPointAtTheirFields_data()
