@@ -17,6 +17,16 @@ String htmlColourText(int red, int green, int blue)
 
 String spokenColourText(int red, int green, int blue)
 {
-    return htmlColourText(red, green, blue) + ", Rot " + decimalText(red) + ", Grün " + decimalText(green) +
-           ", Blau " + decimalText(blue);
+    // Built in place: the text is longer than a short string's own buffer.
+    constexpr std::size_t kLongest = sizeof("#FFFFFF, Rot 255, Grün 255, Blau 255");
+    String text;
+    text.reserve(kLongest);
+    text += htmlColourText(red, green, blue);
+    text += ", Rot ";
+    text += decimalText(red);
+    text += ", Grün ";
+    text += decimalText(green);
+    text += ", Blau ";
+    text += decimalText(blue);
+    return text;
 }

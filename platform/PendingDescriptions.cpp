@@ -5,43 +5,50 @@
 
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct Pending {
     QPointer<QWidget> widget;
-    QString description;
+    String description;
 };
 
-std::vector<Pending> pending;
+using PendingList = std::vector<Pending>;
+
+// Two lists that swap, so that handing on allocates nothing once they have
+// grown.
+PendingList pending;
+PendingList due;
 int handlersRunning = 0;
 TestHooks::AnnouncementHook announcementHook;
 
-void announce(QWidget& widget, const QString& description)
+void announce(QWidget& widget, const String& description)
 {
-    if (widget.accessibleDescription() == description)
+    const QString text = QString::fromStdString(description);
+    if (widget.accessibleDescription() == text)
         return;
     // Qt tells the screen reader of the change, while one listens.
-    widget.setAccessibleDescription(description);
+    widget.setAccessibleDescription(text);
     if (announcementHook)
         if (TControl* control = controlForWidget(&widget))
-            announcementHook(*control, description.toStdString());
+            announcementHook(*control, description);
 }
 
 void announcePending()
 {
-    // Moved out first: announcing may run code that sets a description.
-    std::vector<Pending> due;
+    // Swapped out first: announcing may run code that sets a description.
     due.swap(pending);
     for (const Pending& entry : due)
         if (entry.widget)
             announce(*entry.widget, entry.description);
+    due.clear();
 }
 
 } // namespace
 
-void PendingDescriptions::set(QWidget& widget, const QString& description)
+void PendingDescriptions::set(QWidget& widget, String description)
 {
     if (handlersRunning == 0) {
         announce(widget, description);
@@ -49,19 +56,19 @@ void PendingDescriptions::set(QWidget& widget, const QString& description)
     }
     for (Pending& entry : pending) {
         if (entry.widget == &widget) {
-            entry.description = description;
+            entry.description = std::move(description);
             return;
         }
     }
-    pending.push_back({&widget, description});
+    pending.push_back({&widget, std::move(description)});
 }
 
-QString PendingDescriptions::of(const QWidget& widget)
+String PendingDescriptions::of(const QWidget& widget)
 {
     for (const Pending& entry : pending)
         if (entry.widget == &widget)
             return entry.description;
-    return widget.accessibleDescription();
+    return widget.accessibleDescription().toStdString();
 }
 
 void TestHooks::SetAnnouncementHook(AnnouncementHook hook) { announcementHook = std::move(hook); }

@@ -101,14 +101,11 @@ void TControl::SetAccessibleName(const String& name)
     native_->widget->setAccessibleName(QString::fromStdString(name));
 }
 
-String TControl::AccessibleDescription() const
-{
-    return PendingDescriptions::of(*native_->widget).toStdString();
-}
+String TControl::AccessibleDescription() const { return PendingDescriptions::of(*native_->widget); }
 
-void TControl::SetAccessibleDescription(const String& description)
+void TControl::SetAccessibleDescription(String description)
 {
-    PendingDescriptions::set(*native_->widget, QString::fromStdString(description));
+    PendingDescriptions::set(*native_->widget, std::move(description));
 }
 
 void TControl::CancelCapture()

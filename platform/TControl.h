@@ -51,7 +51,7 @@ public:
     String AccessibleName() const;
     void SetAccessibleName(const String& name);
     String AccessibleDescription() const;
-    void SetAccessibleDescription(const String& description);
+    void SetAccessibleDescription(String description);
 
     // Ends a capture in progress, as when an error box interrupts a drag.
     static void CancelCapture();

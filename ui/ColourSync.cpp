@@ -34,16 +34,19 @@ void TFormTintomat::showChannel(const TTrackBar& bar, TEdit& decimalField, TEdit
 
 void TFormTintomat::showColour()
 {
+    const TColor shown = preview->Color();
     preview->SetColor(colourValue(redTrackBar->Position() & 0xFF, greenTrackBar->Position() & 0xFF,
                                   blueTrackBar->Position() & 0xFF));
     htmlField->SetText(htmlColourText(redTrackBar->Position() & 0xFF, greenTrackBar->Position() & 0xFF,
                                       blueTrackBar->Position() & 0xFF));
     tcolorField->SetText(IntToStr(preview->Color()));
-    // The preview reads the colour out to a screen reader, which hears it
-    // once, when the user's action has run its course.
-    preview->SetAccessibleDescription(spokenColourText(redTrackBar->Position() & 0xFF,
-                                                       greenTrackBar->Position() & 0xFF,
-                                                       blueTrackBar->Position() & 0xFF));
+    // The preview reads a new colour out to a screen reader, which hears it
+    // once, when the user's action has run its course. The cascade's later
+    // passes find the colour shown and leave the text as it is.
+    if (preview->Color() != shown)
+        preview->SetAccessibleDescription(spokenColourText(redTrackBar->Position() & 0xFF,
+                                                           greenTrackBar->Position() & 0xFF,
+                                                           blueTrackBar->Position() & 0xFF));
 }
 
 void TFormTintomat::decimalFieldChange(TObject* Sender)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "platform/Types.h"
+
 #include <QWidget>
 
 // Accessible descriptions that handlers write while they run reach a screen
@@ -11,10 +12,10 @@ namespace PendingDescriptions {
 
 // Sets the description now when no handler runs, else when the outermost
 // one returns; an equal description announces nothing.
-void set(QWidget& widget, const QString& description);
+void set(QWidget& widget, String description);
 
 // The description as last set, also one that waits for the handler's end.
-QString of(const QWidget& widget);
+String of(const QWidget& widget);
 
 // Marks a handler's run; the outermost one hands the descriptions on at
 // its end.
