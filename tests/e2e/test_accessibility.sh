@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 readonly kApp=tintomat
 kClient=$(dirname "${BASH_SOURCE[0]}")/atspi_client.py
 readonly kClient
-readonly kWaitSteps=500 # of 10 ms
+readonly kWaitMs=5000
 E2E_BUS_PID=
 
 client() {
@@ -25,12 +25,8 @@ start_session_bus() {
     chmod 700 "$XDG_RUNTIME_DIR"
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$E2E_TMP/bus.address" 2>"$E2E_TMP/bus.log" &
     E2E_BUS_PID=$!
-    local i
-    for ((i = 0; i < kWaitSteps; i++)); do
-        [[ -s $E2E_TMP/bus.address ]] && break
-        sleep 0.01
-    done
-    [[ -s $E2E_TMP/bus.address ]] || e2e_fail "the session bus did not start: $(cat "$E2E_TMP/bus.log")"
+    e2e_wait_until "$kWaitMs" test -s "$E2E_TMP/bus.address" ||
+        e2e_fail "the session bus did not start: $(cat "$E2E_TMP/bus.log")"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus.address")
     export DBUS_SESSION_BUS_ADDRESS
 }
@@ -61,12 +57,8 @@ expect_object() {
 # has announced the colour it makes.
 type_announced() {
     xdotool type "$1"
-    local i
-    for ((i = 0; i < kWaitSteps; i++)); do
-        grep -qxF "$2" "$E2E_TMP/announced" && return 0
-        sleep 0.01
-    done
-    echo "# no announcement of '$2' after typing '$1'" >&2
+    e2e_wait_until "$kWaitMs" grep -qxF -- "$2" "$E2E_TMP/announced" ||
+        echo "# no announcement of '$2' after typing '$1'" >&2
 }
 
 e2e_start_xvfb 1920x1080x24
@@ -94,11 +86,7 @@ done
 readonly kLast="#C80000, Rot 200, Grün 0, Blau 0"
 client announcements "$kApp" Vorschau "$kLast" 20 >"$E2E_TMP/announced" &
 listener=$!
-for ((i = 0; i < kWaitSteps; i++)); do
-    grep -qx ready "$E2E_TMP/announced" && break
-    sleep 0.01
-done
-grep -qx ready "$E2E_TMP/announced" || e2e_fail "the client did not start listening"
+e2e_wait_until "$kWaitMs" grep -qx ready "$E2E_TMP/announced" || e2e_fail "the client did not start listening"
 type_announced 2 "#020000, Rot 2, Grün 0, Blau 0"
 type_announced 0 "#140000, Rot 20, Grün 0, Blau 0"
 type_announced 0 "$kLast"
