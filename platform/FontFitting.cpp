@@ -85,6 +85,39 @@ qreal tightestFit(const QFont& font, const std::vector<Fit>& fits)
     return tightest;
 }
 
+// A text that leaves this much more of its room than the tightest one in the
+// normal face cannot become the tightest in a narrower one: narrowing scales
+// every text nearly alike, and hinting moves a width by a pixel or so.
+constexpr qreal kCloseToTightest = 1.25;
+
+// Measures every text once in the normal face and keeps only those close
+// enough to the tightest to decide the narrowed face; returns the tightest
+// share, as tightestFit does.
+qreal keepCloseToTightest(const QFont& font, std::vector<Fit>& fits)
+{
+    const QFontMetricsF metrics(font);
+    std::vector<std::vector<qreal>> shares;
+    qreal tightest = std::numeric_limits<qreal>::max();
+    for (const Fit& fit : fits) {
+        std::vector<qreal>& own = shares.emplace_back();
+        for (const QString& text : fit.texts) {
+            own.push_back(fit.room / std::max<qreal>(1, shownWidth(metrics, text)));
+            tightest = std::min(tightest, own.back());
+        }
+    }
+    std::vector<Fit> close;
+    for (std::size_t i = 0; i < fits.size(); ++i) {
+        Fit kept{fits[i].room, {}};
+        for (std::size_t j = 0; j < fits[i].texts.size(); ++j)
+            if (shares[i][j] < tightest * kCloseToTightest)
+                kept.texts.push_back(std::move(fits[i].texts[j]));
+        if (!kept.texts.empty())
+            close.push_back(std::move(kept));
+    }
+    fits = std::move(close);
+    return tightest;
+}
+
 // Several controls take the same texts; each is added up once.
 class SummedAdvances {
 public:
@@ -97,14 +130,24 @@ public:
             return *known;
         qreal sum = 0;
         for (const QChar character : text)
-            sum += metrics_.horizontalAdvance(character);
+            sum += advanceOf(character);
         sums_.insert(text, sum);
         return sum;
     }
 
 private:
+    // The texts are mostly digits and a few letters: each is measured once.
+    qreal advanceOf(QChar character)
+    {
+        const auto known = characters_.constFind(character);
+        if (known != characters_.constEnd())
+            return *known;
+        return *characters_.insert(character, metrics_.horizontalAdvance(character));
+    }
+
     QFontMetricsF metrics_;
     QHash<QString, qreal> sums_;
+    QHash<QChar, qreal> characters_;
 };
 
 void keepWidest(std::vector<QString>& texts, SummedAdvances& advances)
@@ -156,7 +199,7 @@ void FitFontToTexts(TForm& form, const std::vector<TShownTexts>& shown)
     SummedAdvances advances(font);
     for (Fit& fit : needed)
         keepWidest(fit.texts, advances);
-    qreal tightest = tightestFit(font, needed);
+    qreal tightest = keepCloseToTightest(font, needed);
     if (tightest >= 1)
         return;
     // Each try narrows by the share the tightest text still needs, measured
