@@ -275,6 +275,23 @@ e2e_clipboard() {
     xclip -o -selection clipboard
 }
 
+# e2e_set_selection clipboard|primary TEXT: puts the text into an X
+# selection, as another program's copy would, and returns once a paste gets
+# it: xclip takes the selection only in the child it leaves in the
+# background, after it has returned, and until then a paste gets what the
+# selection held before.
+e2e_set_selection() {
+    printf %s "$2" | xclip -selection "$1" -i
+    e2e_wait_until 10000 _e2e_selection_holds "$1" "$2" || e2e_fail "the $1 selection did not take the text"
+}
+
+_e2e_selection_holds() {
+    local held
+    # The full stop keeps trailing newlines.
+    held=$(xclip -o -selection "$1" 2>/dev/null && printf .) || return 1
+    [[ ${held%.} == "$2" ]]
+}
+
 # e2e_window_png FILE: what the window shows, as a PNG.
 e2e_window_png() {
     _e2e_tool x11-window-png "$E2E_WINDOW" "$1"

@@ -96,7 +96,7 @@ menu_command() {
 }
 
 set_clipboard() {
-    printf %s "$1" | xclip -selection clipboard -i
+    e2e_set_selection clipboard "$1"
 }
 
 clipboard_changed() { [[ $(e2e_clipboard 2>/dev/null || true) != "$kSentinel" ]]; }

@@ -28,7 +28,7 @@ click_client() {
 
 # Puts the clipboard in a known state that the program does not own.
 set_clipboard() {
-    printf %s "$1" | xclip -selection clipboard -i
+    e2e_set_selection clipboard "$1"
 }
 
 # The clipboard once it no longer holds the sentinel, or the sentinel.

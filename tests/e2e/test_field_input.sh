@@ -30,7 +30,7 @@ click_client() {
 }
 
 set_clipboard() {
-    printf %s "$1" | xclip -selection clipboard -i
+    e2e_set_selection clipboard "$1"
 }
 
 # The clipboard once it no longer holds the sentinel, or after three seconds.
@@ -122,14 +122,14 @@ e2e_expect_eq "$(preview_becomes 0CFEFE)" 0CFEFE "Home, Right and Delete remove 
 type_over "${kGreen[@]}" 0
 e2e_expect_eq "$(preview_becomes 0C00FE)" 0C00FE "0 typed into the green field"
 # shellcheck disable=SC2016 # a literal "$"
-printf %s '$FFF' | xclip -selection primary -i
+e2e_set_selection primary '$FFF'
 click_client "${kGreenStart[@]}" 2
 e2e_expect_eq "$(preview_becomes 0CF0FE)" 0CF0FE 'a middle-click paste of $FFF before the 0 makes $F0, 240'
 
 # "a0" does not convert: the error box comes, and the channel stays.
 type_over "${kBlue[@]}" 0
 e2e_expect_eq "$(preview_becomes 0CF000)" 0CF000 "0 typed into the blue field"
-printf %s a | xclip -selection primary -i
+e2e_set_selection primary a
 click_client "${kBlueStart[@]}" 2
 error_box_shown() {
     [[ -n $(error_boxes) ]]
