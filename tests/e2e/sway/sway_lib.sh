@@ -52,6 +52,17 @@ sway_fail() {
     exit 1
 }
 
+# sway_wait_until TIMEOUT_MS COMMAND [ARGS...]: runs the command every 20 ms
+# until it succeeds; returns 1 when it has not by the deadline.
+sway_wait_until() {
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000))
+    shift
+    until "$@"; do
+        ((${EPOCHREALTIME/./} < deadline)) || return 1
+        sleep 0.02
+    done
+}
+
 # Records a mismatch and goes on, so that one run shows every failed check.
 sway_expect_eq() {
     local actual=$1 expected=$2 what=$3

@@ -30,18 +30,22 @@ readonly kTile=64 kDotX=20 kDotY=37
     done
 } >"$SWAY_TMP/tile.ppm"
 
-# Presses the left button on the picker button, drags to the layout point
-# X Y and releases there after several ticks, long enough for sway to hide
-# the pointer, which a headless output draws into its frames.
-pick_at() {
+# drag_to X Y: presses the left button on the picker button and drags to the
+# layout point X Y, where the button stays down until release_after.
+drag_to() {
     local x=$1 y=$2 picker_x=$((SWAY_WIN_X + kPickerX)) picker_y=$((SWAY_WIN_Y + kPickerY))
     sway_pointer move "$picker_x" "$picker_y"
     sway_pointer press
     sway_pointer move $(((x + picker_x) / 2)) $(((y + picker_y) / 2))
     sway_pointer move "$x" "$y"
-    sleep 0.5
+}
+
+# release_after CONDITION [ARGS...]: releases the button once the condition
+# holds, or after 10 s, when the checks that follow show what went wrong.
+# The picker's ticks and the frames it copies come late on a busy machine.
+release_after() {
+    sway_wait_until 10000 "$@" || true
     sway_pointer release
-    sleep 0.1
 }
 
 # What a user gets who triple-clicks the HTML field to select it all and
@@ -117,6 +121,15 @@ magnifier_at() {
             }'
 }
 
+aiming_cursor_shows() {
+    [[ $(magnifier_at 8,8 40,32 48,40) == "000000 000000 000000" ]]
+}
+
+# Whether the magnifier shows what magnifier_difference compares with.
+magnifier_shows() {
+    [[ $(magnifier_difference "$@") == none ]]
+}
+
 sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm"
 sway_start_app
 
@@ -124,21 +137,25 @@ sway_start_app
 # and above the window that sway centres.
 hot_x=$((2 * kTile + kDotX - kSampleOffset)) hot_y=$((2 * kTile + kDotY - kSampleOffset))
 ((hot_x + 36 <= SWAY_WIN_X && hot_y + 36 <= SWAY_WIN_Y)) || sway_fail "the window covers the magnified square"
-pick_at "$hot_x" "$hot_y"
+drag_to "$hot_x" "$hot_y"
+# The program's aiming cursor, set through Qt while the drag holds the
+# pointer, is what sway draws: its black crosshair at the hot spot and the
+# black square around the sampled spot, where an arrow has nothing. It is
+# looked for while the button is down: once it is up, sway draws its own
+# arrow out there, and a last tick may still copy that.
+sway_wait_until 10000 aiming_cursor_shows || true
+sway_expect_eq "$(magnifier_at 8,8 40,32 48,40)" "000000 000000 000000" \
+    "the aiming cursor showed during the drag, outside the window too"
+release_after magnifier_shows FA8C14 3366CC
 sway_expect_eq "$(html_text)" "#FA8C14" "HTML text: the dot's colour, sampled 16 pixels right of and below the pointer"
 sway_expect_eq "$(magnifier_difference FA8C14 3366CC)" none \
     "magnifier: the dot at the sampled block only, the blue pattern around it, the crosshair"
 
-# The program's aiming cursor, set through Qt while the drag held the
-# pointer, is what sway drew: its black crosshair at the hot spot and the
-# black square around the sampled spot, where an arrow has nothing.
-sway_expect_eq "$(magnifier_at 8,8 40,32 48,40)" "000000 000000 000000" \
-    "the aiming cursor showed during the drag, outside the window too"
-
 # A pointer 10 pixels from the right edge: the sample lies off the screen.
 # Of the magnified square, from 4 pixels left of the hot spot, 14 screen
 # pixels lie on the screen: magnifier columns 0 to 27.
-pick_at $((kScreenWidth - 10)) 100
+drag_to $((kScreenWidth - 10)) 100
+release_after magnifier_shows 000000 3366CC 28
 sway_expect_eq "$(html_text)" "#FFFFFF" "HTML text after picking off the screen"
 sway_expect_eq "$(magnifier_difference 000000 3366CC 28)" none "magnifier at the right edge of the screen"
 sway_stop
@@ -151,12 +168,14 @@ sway_start_app
 
 # The sampled spot on the dot of the right output's tile at (128, 128), in
 # the output's own place: a hot spot taken in the left one's would miss it.
-pick_at $((kScreenWidth + 2 * kTile + kDotX - kSampleOffset)) $((2 * kTile + kDotY - kSampleOffset))
+drag_to $((kScreenWidth + 2 * kTile + kDotX - kSampleOffset)) $((2 * kTile + kDotY - kSampleOffset))
+release_after magnifier_shows FA8C14 3366CC
 sway_expect_eq "$(html_text)" "#FA8C14" "HTML text: the dot of the right output"
 sway_expect_eq "$(magnifier_difference FA8C14 3366CC)" none "magnifier on the right output"
 
 # A square across the two outputs' border, with no dot in it: blue from both,
 # where a part not read would show black.
-pick_at $((kScreenWidth - 20)) 100
+drag_to $((kScreenWidth - 20)) 100
+release_after magnifier_shows 3366CC 3366CC
 sway_expect_eq "$(html_text)" "#3366CC" "HTML text beside the border, on the left output"
 sway_expect_eq "$(magnifier_difference 3366CC 3366CC)" none "magnifier across the border of the two outputs"
