@@ -13,6 +13,7 @@ commands, one a line, from standard input and answers each with one line:
     node            -> the PipeWire node of the monitor's cast
     move X Y        -> ok   (to the monitor pixel X, Y)
     down / up       -> ok   (the left button)
+    key KEYSYM      -> ok   (a press and release of the X keysym, in hex)
     quit
 """
 import sys
@@ -86,6 +87,10 @@ for line in sys.stdin:
         answer("ok")
     elif words[0] in ("down", "up"):
         session.NotifyPointerButton(BUTTON_LEFT, words[0] == "down")
+        answer("ok")
+    elif words[0] == "key":
+        for pressed in (True, False):
+            session.NotifyKeyboardKeysym(dbus.UInt32(int(words[1], 16)), pressed)
         answer("ok")
     elif words[0] == "quit":
         break

@@ -101,7 +101,9 @@ window_settled() {
 }
 
 # picker_start [MONITOR SIZES...]: the desktop, the colour window over the
-# first monitor and Tintomat on it, reading the screen through the portal.
+# first monitor and Tintomat on it, reading the screen through the portal,
+# with the environment picker_app_env adds.
+picker_app_env=()
 picker_start() {
     local sizes=("${@:-1280x800}")
     kWidth=${sizes[0]%x*}
@@ -114,7 +116,7 @@ picker_start() {
 
     desktop_start colour "$MUTTER_TMP/wayland-colour-window" "$kBackground"
     poll 20 screen_is_background || fail "the colour window never covered the screen"
-    desktop_start tintomat env QT_QPA_PLATFORM=wayland TINTOMAT_SCREEN_CAPTURE=portal \
+    desktop_start tintomat env "${picker_app_env[@]}" QT_QPA_PLATFORM=wayland TINTOMAT_SCREEN_CAPTURE=portal \
         QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$MUTTER_TMP/tintomat"
     poll 20 window_settled || fail "Tintomat's window never settled on the screen (last seen at $window)"
     read -r win_x win_y win_w win_h <<<"$window"

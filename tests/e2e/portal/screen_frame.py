@@ -9,11 +9,53 @@
         differs from what it should show: CENTRE at (40, 40), black on row
         and column 41, OTHERS everywhere else, or RIGHT from its column
         SPLIT on
+    screen_frame.py FILE WIDTH HEIGHT changed OTHER
+        the bounding box "LEFT TOP WIDTH HEIGHT" of the largest patch of
+        pixels that differ from the frame OTHER, a window come up between
+        the two, apart from a blinking text cursor elsewhere; or "none"
 """
 import sys
 
 MAGNIFIER = 80
+# Changed pixels closer than a cell apart belong to one patch.
+CELL = 16
 CROSSHAIR = 41
+
+
+def largest_change(data, other, width, height):
+    columns, rows = (width + CELL - 1) // CELL, (height + CELL - 1) // CELL
+    changed = {}
+    row_bytes = width * 3
+    for y in range(height):
+        start = y * row_bytes
+        if data[start:start + row_bytes] == other[start:start + row_bytes]:
+            continue
+        for x in range(width):
+            i = start + x * 3
+            if data[i:i + 3] != other[i:i + 3]:
+                box = changed.setdefault((x // CELL, y // CELL), [x, y, x, y])
+                box[0], box[1], box[2], box[3] = min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)
+    best, seen = None, set()
+    for start in changed:
+        if start in seen:
+            continue
+        seen.add(start)
+        patch, todo = [], [start]
+        while todo:
+            cx, cy = todo.pop()
+            patch.append(changed[(cx, cy)])
+            for nx in range(max(cx - 1, 0), min(cx + 2, columns)):
+                for ny in range(max(cy - 1, 0), min(cy + 2, rows)):
+                    if (nx, ny) in changed and (nx, ny) not in seen:
+                        seen.add((nx, ny))
+                        todo.append((nx, ny))
+        if best is None or len(patch) > len(best):
+            best = patch
+    if best is None:
+        return "none"
+    left, top = min(b[0] for b in best), min(b[1] for b in best)
+    right, bottom = max(b[2] for b in best), max(b[3] for b in best)
+    return "%d %d %d %d" % (left, top, right - left + 1, bottom - top + 1)
 
 
 def main():
@@ -38,6 +80,8 @@ def main():
                 left, right = min(left, xs[0]), max(right, xs[-1])
                 top, bottom = min(top, y), y
         print("none" if right < 0 else "%d %d %d %d" % (left, top, right - left + 1, bottom - top + 1))
+    elif command == "changed":
+        print(largest_change(data, open(sys.argv[5], "rb").read(), width, height))
     elif command == "magnifier":
         left, top, centre, others = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7].upper(), sys.argv[8].upper()
         split, right = (int(sys.argv[9]), sys.argv[10].upper()) if len(sys.argv) > 10 else (MAGNIFIER, others)

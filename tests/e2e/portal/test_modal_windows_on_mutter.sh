@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The error box and the colour dialog on a headless GNOME desktop, the
+# program running natively on Wayland: each asks mutter to stand over the
+# main window (its toplevel names the main window's as its parent, as the
+# trace of the program's requests shows), and comes up over the main window.
+# The box comes from a "." typed into edtRed, the dialog from a double-click
+# on the preview; the keys and the pointer are mutter's own, driven through
+# its remote desktop, and each window is found on mutter's own screen cast
+# as what changed on the screen when it came up.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
+
+# Client coordinates of the middle of edtRed and of the preview.
+readonly kRedField=(60 254) kPreview=(99 35)
+readonly kKeyEnd=ff57 kKeyPeriod=2e
+
+picker_app_env=(WAYLAND_DEBUG=client)
+picker_start 1280x800
+trace=$MUTTER_TMP/logs/tintomat
+
+# The Wayland object of the main window's toplevel: the program's first.
+main_toplevel=$(grep -o -m 1 'get_toplevel(new id xdg_toplevel@[0-9]*' "$trace" | grep -o 'xdg_toplevel@[0-9]*')
+[[ -n $main_toplevel ]] || fail "no toplevel in the program's Wayland trace"
+parented() { grep -c "xdg_toplevel@[0-9]*\.set_parent($main_toplevel)" "$trace" || true; }
+
+click() {
+    pointer move $((win_x + $1)) $((win_y + $2)) >/dev/null
+    pointer down >/dev/null
+    pointer up >/dev/null
+}
+
+# expect_over_main_window WHAT PARENTED_BEFORE: the window just come up asks
+# for the main window as its parent and lies over it.
+expect_over_main_window() {
+    local what=$1 before=$2 place x y w h
+    expect_eq "$(parented)" $((before + 1)) "the $what names the main window as its parent"
+    cp "$MUTTER_WORK/screen.rgb" "$MUTTER_WORK/before.rgb"
+    sleep 0.5
+    grab_screen
+    place=$(frame changed "$MUTTER_WORK/before.rgb")
+    [[ $place != none ]] || fail "the $what did not show on the screen"
+    read -r x y w h <<<"$place"
+    echo "# the $what lies at $((x - win_x)),$((y - win_y)) from the main window's top-left, $w x $h"
+    local centre_x=$((x + w / 2)) centre_y=$((y + h / 2))
+    expect_eq "$((centre_x >= win_x && centre_x < win_x + win_w && centre_y >= win_y && centre_y < win_y + win_h))" 1 \
+        "the $what stands over the main window"
+}
+
+# --- The error box ----------------------------------------------------------
+# The first event of mutter's new virtual keyboard may be lost: an End
+# first, harmless either way.
+click "${kRedField[@]}"
+pointer key "$kKeyEnd" >/dev/null
+pointer key "$kKeyEnd" >/dev/null
+sleep 0.3
+grab_screen
+before=$(parented)
+pointer key "$kKeyPeriod" >/dev/null
+poll 10 box_open || fail "no error box after a '.' in edtRed"
+expect_over_main_window "error box" "$before"
+a11y close-box
+poll 10 no_box_open || fail "the error box did not close"
+
+# --- The colour dialog ------------------------------------------------------
+sleep 0.3
+grab_screen
+before=$(parented)
+click "${kPreview[@]}"
+click "${kPreview[@]}"
+poll 10 box_open || fail "no colour dialog after a double-click on the preview"
+expect_over_main_window "colour dialog" "$before"
+
+picker_done
