@@ -24,16 +24,22 @@ win_y=0
 root_x() { echo $((win_x + scale * $1)); }
 root_y() { echo $((win_y + scale * $1)); }
 
-# Presses the left button on the picker button, drags to the root point X Y
-# and releases there after several ticks at that point.
+# pick_at X Y CENTRE OTHERS: presses the left button on the picker button,
+# drags to the root point X Y and releases there once the magnifier shows
+# what magnifier_difference CENTRE OTHERS expects, or after 10 s, when the
+# checks that follow show what went wrong: the ticks come late on a busy
+# machine.
 pick_at() {
     local x=$1 y=$2
     xdotool mousemove --sync "$(root_x $kPickerX)" "$(root_y $kPickerY)" mousedown 1
     xdotool mousemove --sync $(((x + $(root_x $kPickerX)) / 2)) $(((y + $(root_y $kPickerY)) / 2))
     xdotool mousemove --sync "$x" "$y"
-    sleep 0.3
+    e2e_wait_until 10000 magnifier_shows "$3" "$4" || true
     xdotool mouseup 1
-    sleep 0.1
+}
+
+magnifier_shows() {
+    [[ $(magnifier_difference "$1" "$2") == none ]]
 }
 
 html_text() {
@@ -75,7 +81,7 @@ e2e_start_xvfb 1920x1080x24
 xsetroot -solid '#3366CC'
 start_app_at_scale 1
 
-pick_at 200 200
+pick_at 200 200 3366CC 3366CC
 e2e_expect_eq "$(html_text)" "#3366CC" "HTML text after picking from the desktop"
 e2e_expect_eq "$(magnifier_difference 3366CC 3366CC)" none \
     "magnifier in the desktop's colour with a black crosshair on row and column 41"
@@ -121,14 +127,14 @@ start_app_at_scale 2
 read -r _ _ _ win_height <<<"$(e2e_window_geometry)"
 hot_x=$((1920 + kDotX - kSampleOffset)) hot_y=$((320 + kDotY - kSampleOffset))
 ((hot_y + 36 <= win_y || win_y + win_height <= hot_y - 4)) || e2e_fail "the window covers the magnified square"
-pick_at "$hot_x" "$hot_y"
+pick_at "$hot_x" "$hot_y" FA8C14 3366CC
 e2e_expect_eq "$(html_text)" "#FA8C14" "HTML text: the dot's colour, sampled in physical pixels on the second monitor"
 e2e_expect_eq "$(magnifier_difference FA8C14 3366CC)" none \
     "magnifier: the dot at the sampled block only, the blue pattern around it, the crosshair"
 
 # In the gap below the left monitor there is no screen: the sample gives
 # white and the magnifier shows its fill colour, black.
-pick_at 600 1200
+pick_at 600 1200 000000 000000
 e2e_expect_eq "$(html_text)" "#FFFFFF" "HTML text after picking where no monitor is"
 e2e_expect_eq "$(magnifier_difference 000000 000000)" none "magnifier where no monitor is"
 e2e_expect_eq "$(e2e_close_request)" 0 "exit code after the second layout"
@@ -142,6 +148,6 @@ e2e_stop_xvfb
 e2e_start_xvfb 1920x1080x16
 xsetroot -solid '#AD86AD'
 start_app_at_scale 1
-pick_at 200 200
+pick_at 200 200 AD86AD AD86AD
 e2e_expect_eq "$(html_text)" "#AD86AD" "HTML text after picking from a 16-bit desktop"
 e2e_expect_eq "$(e2e_close_request)" 0 "exit code on the 16-bit screen"
