@@ -19,13 +19,13 @@
 // The desktop must be animating (a client that redraws every frame), or the
 // frames' age only shows how long the screen stood still.
 
+#include "CaptureTicks.h"
 #include "platform/wayland/PortalScreenCast.h"
 #include "ui/ScreenPickerGeometry.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,13 +39,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kTicks = 400;
 constexpr int kIdleMs = 5000;
 
-double threadCpuMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 double processCpuMilliseconds()
 {
     timespec now{};
@@ -55,26 +48,12 @@ double processCpuMilliseconds()
 
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[index];
-}
-
 // What one tick asks of the backend.
 bool sampleOnce(PortalScreenCast& capture)
 {
     if (capture.status() != ScreenCapture::Status::Ready)
         return false;
-    const TPoint spot = capture.hotSpot();
-    (void)capture.monitors();
-    std::vector<TColor> pixel;
-    std::vector<TColor> square;
-    capture.read(Rect(spot.X + 16, spot.Y + 16, spot.X + 17, spot.Y + 17), pixel);
-    capture.read(Rect(spot.X - 4, spot.Y - 4, spot.X + 36, spot.Y + 36), square);
+    CaptureTicks::readAsATick(capture);
     return true;
 }
 
@@ -115,9 +94,9 @@ int main(int argc, char** argv)
             }
             break;
         case Stage::Ticks: {
-            const double before = threadCpuMicroseconds();
+            const double before = CaptureTicks::threadCpuMicroseconds();
             sampleOnce(capture);
-            tickCpu.push_back(threadCpuMicroseconds() - before);
+            tickCpu.push_back(CaptureTicks::threadCpuMicroseconds() - before);
             if (const auto frame = capture.frameAtHotSpot()) {
                 frameAge.push_back(milliseconds(Clock::now() - frame->made));
                 arrivalAge.push_back(milliseconds(Clock::now() - frame->arrived));
@@ -136,12 +115,9 @@ int main(int argc, char** argv)
         case Stage::SecondPress:
             if (sampleOnce(capture)) {
                 std::printf("press_to_first_sample %.1f ms\n", milliseconds(Clock::now() - secondPress));
-                std::printf("tick_cpu_median %.1f us\ntick_cpu_p99 %.1f us\n", percentile(tickCpu, 0.5),
-                            percentile(tickCpu, 0.99));
-                std::printf("frame_age_median %.1f ms\nframe_age_p99 %.1f ms\n", percentile(frameAge, 0.5),
-                            percentile(frameAge, 0.99));
-                std::printf("arrival_age_median %.1f ms\narrival_age_p99 %.1f ms\n", percentile(arrivalAge, 0.5),
-                            percentile(arrivalAge, 0.99));
+                CaptureTicks::printMedianAndP99("tick_cpu", tickCpu, 1, "us");
+                CaptureTicks::printMedianAndP99("frame_age", frameAge, 1, "ms");
+                CaptureTicks::printMedianAndP99("arrival_age", arrivalAge, 1, "ms");
                 if (firstFrame && lastFrame.count > firstFrame->count)
                     std::printf("frame_interval %.1f ms\n", milliseconds(lastFrame.at - firstFrame->at) /
                                                                  static_cast<double>(lastFrame.count - firstFrame->count));

@@ -13,6 +13,7 @@
 //   frame_age_median/_p99   how old the copied frame is when a tick reads
 //                           it, by the compositor's presentation stamps
 
+#include "CaptureTicks.h"
 #include "platform/wayland/wlroots/WlrootsScreenCapture.h"
 #include "ui/ScreenPickerGeometry.h"
 
@@ -21,11 +22,9 @@
 #include <QRasterWindow>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -34,23 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTicks = 300;
 
-double threadCpuMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 double microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[index];
-}
 
 void sendMouse(QWindow& window, QEvent::Type type, QPointF at)
 {
@@ -62,14 +45,7 @@ void sendMouse(QWindow& window, QEvent::Type type, QPointF at)
 // What one tick asks of the backend; false when it could not read.
 bool sampleOnce(WlrootsScreenCapture& capture)
 {
-    if (capture.status() != ScreenCapture::Status::Ready)
-        return false;
-    const TPoint spot = capture.hotSpot();
-    (void)capture.monitors();
-    std::vector<TColor> pixel;
-    std::vector<TColor> square;
-    return capture.read(Rect(spot.X + 16, spot.Y + 16, spot.X + 17, spot.Y + 17), pixel) &&
-           capture.read(Rect(spot.X - 4, spot.Y - 4, spot.X + 36, spot.Y + 36), square);
+    return capture.status() == ScreenCapture::Status::Ready && CaptureTicks::readAsATick(capture);
 }
 
 void fail(const char* why, const WlrootsScreenCapture* capture)
@@ -112,21 +88,18 @@ int main(int argc, char** argv)
             // The drag goes on outside the window, to the left and above it.
             sendMouse(window, QEvent::MouseMove, ticks % 2 ? QPointF(-150, -60) : QPointF(-230, -20));
             const Clock::time_point before = Clock::now();
-            const double cpuBefore = threadCpuMicroseconds();
+            const double cpuBefore = CaptureTicks::threadCpuMicroseconds();
             if (!sampleOnce(*capture))
                 fail("a tick failed:", capture.get());
-            tickCpu.push_back(threadCpuMicroseconds() - cpuBefore);
+            tickCpu.push_back(CaptureTicks::threadCpuMicroseconds() - cpuBefore);
             tickWall.push_back(microseconds(Clock::now() - before));
             frameAge.push_back(std::chrono::duration<double, std::milli>(capture->lastFrameAge()).count());
         }
         if (++ticks > kTicks) {
             capture->stop();
-            std::printf("tick_cpu_median %.1f us\ntick_cpu_p99 %.1f us\n", percentile(tickCpu, 0.5),
-                        percentile(tickCpu, 0.99));
-            std::printf("tick_wall_median %.1f us\ntick_wall_p99 %.1f us\n", percentile(tickWall, 0.5),
-                        percentile(tickWall, 0.99));
-            std::printf("frame_age_median %.2f ms\nframe_age_p99 %.2f ms\n", percentile(frameAge, 0.5),
-                        percentile(frameAge, 0.99));
+            CaptureTicks::printMedianAndP99("tick_cpu", tickCpu, 1, "us");
+            CaptureTicks::printMedianAndP99("tick_wall", tickWall, 1, "us");
+            CaptureTicks::printMedianAndP99("frame_age", frameAge, 2, "ms");
             std::fflush(stdout);
             QCoreApplication::quit();
         }
