@@ -21,6 +21,7 @@
 #define _GNU_SOURCE
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "wl-tool.h"
 
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
@@ -59,18 +60,6 @@ static struct zwp_virtual_keyboard_manager_v1 *keyboard_manager;
 static struct zwlr_screencopy_manager_v1 *screencopy;
 static struct zwp_virtual_keyboard_v1 *keyboard;
 
-static long long now_ns(void)
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-static uint32_t now_ms(void)
-{
-    return (uint32_t)(now_ns() / 1000000);
-}
-
 static void sleep_ms(int milliseconds)
 {
     const struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
@@ -92,15 +81,6 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
     else if (strcmp(interface, wl_seat_interface.name) == 0 && !seat)
         seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
 }
-
-static void global_remove(void *data, struct wl_registry *registry, uint32_t name)
-{
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener registry_listener = {global, global_remove};
 
 /* One copy of a 1 x 1 region into a buffer that is kept while the
  * compositor asks for the same kind. */
@@ -291,14 +271,9 @@ static bool give_keymap(void)
 
 int main(void)
 {
-    display = wl_display_connect(NULL);
-    if (!display) {
-        fprintf(stderr, "wl-key-to-pixel: no Wayland display\n");
+    display = wl_tool_connect("wl-key-to-pixel", global);
+    if (!display)
         return 1;
-    }
-    struct wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
-    wl_display_roundtrip(display);
     if (!keyboard_manager || !screencopy || !shm || !output || !seat) {
         fprintf(stderr, "wl-key-to-pixel: the compositor offers no virtual keyboard or no screencopy\n");
         return 1;

@@ -11,6 +11,7 @@
  * the first events of a new one are lost, so the tool starts with a few moves
  * of its own and keeps the one pointer for the whole run.
  */
+#include "wl-tool.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <linux/input-event-codes.h>
@@ -19,7 +20,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 static struct zwlr_virtual_pointer_manager_v1 *manager;
 static struct wl_seat *seat;
@@ -35,22 +35,6 @@ static void global(void *data, struct wl_registry *registry, uint32_t name, cons
         seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
 }
 
-static void global_remove(void *data, struct wl_registry *registry, uint32_t name)
-{
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener registry_listener = {global, global_remove};
-
-static uint32_t now_ms(void)
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (uint32_t)(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
-
 int main(int argc, char **argv)
 {
     if (argc != 3) {
@@ -59,14 +43,9 @@ int main(int argc, char **argv)
     }
     const uint32_t width = (uint32_t)atoi(argv[1]);
     const uint32_t height = (uint32_t)atoi(argv[2]);
-    struct wl_display *display = wl_display_connect(NULL);
-    if (!display) {
-        fprintf(stderr, "wl-virtual-pointer: no Wayland display\n");
+    struct wl_display *display = wl_tool_connect("wl-virtual-pointer", global);
+    if (!display)
         return 1;
-    }
-    struct wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
-    wl_display_roundtrip(display);
     if (!manager) {
         fprintf(stderr, "wl-virtual-pointer: the compositor offers no virtual pointer\n");
         return 1;
