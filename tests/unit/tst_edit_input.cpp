@@ -4,6 +4,7 @@
 // see as the control characters they are on the classic desktop.
 
 #include "LayerProbe.h"
+#include "tests/support/NamedControl.h"
 #include "tests/support/TintomatTestSupport.h"
 #include "platform/TEdit.h"
 #include "platform/TTrackBar.h"
@@ -16,15 +17,6 @@
 namespace {
 
 const QString kUntouched = QStringLiteral("what the clipboard held before");
-
-template <class Control>
-Control& named(const TFormTintomat& form, const char* name)
-{
-    auto* control = dynamic_cast<Control*>(form.FindComponent(name));
-    if (!control)
-        qFatal("no control named %s", name);
-    return *control;
-}
 
 QLineEdit* lineEditOf(const TEdit& field) { return qobject_cast<QLineEdit*>(LayerProbe::widget(field)); }
 

@@ -4,6 +4,7 @@
 // CMakeLists.txt): the locale is read once, when the program starts.
 
 #include "LayerProbe.h"
+#include "tests/support/NamedControl.h"
 #include "tests/support/TintomatTestSupport.h"
 #include "platform/TEdit.h"
 #include "platform/TLabel.h"
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace {
-
-template <class Control>
-Control& named(const TFormTintomat& form, const char* name)
-{
-    auto* control = dynamic_cast<Control*>(form.FindComponent(name));
-    if (!control)
-        qFatal("no control named %s", name);
-    return *control;
-}
 
 // The texts of the real colour dialog, opened by a double-click on the
 // preview: its title and its buttons' texts without their mnemonics.
