@@ -13,6 +13,9 @@
 
 set -euo pipefail
 
+# shellcheck source=SCRIPTDIR/expect.sh
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+
 # The runs do not depend on the machine's language settings, and the program
 # finds no session bus: without one Qt would have dbus-launch start a bus,
 # which writes into the home folder.
@@ -113,18 +116,9 @@ _e2e_on_exit() {
 }
 trap _e2e_on_exit EXIT
 
-e2e_fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 # Records a mismatch and goes on, so that one run shows every failed check.
 e2e_expect_eq() {
-    local actual=$1 expected=$2 what=$3
-    if [[ $actual == "$expected" ]]; then
-        echo "ok - $what"
-    else
-        echo "not ok - $what: expected '$expected', got '$actual'" >&2
+    if ! expect_same "$@"; then
         E2E_FAILURES=$((E2E_FAILURES + 1))
         _e2e_keep_screenshot
     fi

@@ -11,6 +11,8 @@
 # Sets win_x, win_y, win_w, win_h (Tintomat's window on the first monitor)
 # and initial_html; expect_eq records a mismatch, fail ends the test.
 source "$(dirname "${BASH_SOURCE[0]}")/mutter_session.sh"
+# shellcheck source=SCRIPTDIR/../expect.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../expect.sh"
 
 readonly kBackground=3A6EC1
 # Client coordinates of the picker button and the magnifier.
@@ -20,17 +22,10 @@ readonly kCannotRead="Der Bildschirm kann nicht gelesen werden:"
 
 failures=0
 expect_eq() {
-    local actual=$1 expected=$2 what=$3
-    if [[ $actual == "$expected" ]]; then
-        echo "ok - $what"
-    else
-        echo "not ok - $what: expected '$expected', got '$actual'" >&2
-        failures=$((failures + 1))
-    fi
+    expect_same "$@" || failures=$((failures + 1))
 }
 fail() {
-    echo "FAIL: $*" >&2
-    exit 1
+    e2e_fail "$@"
 }
 picker_done() {
     ((failures == 0)) || fail "$failures expectation(s) failed"

@@ -16,6 +16,9 @@
 
 set -euo pipefail
 
+# shellcheck source=SCRIPTDIR/../expect.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../expect.sh"
+
 readonly SWAY_USER=tintomat-e2e
 SWAY_FAILURES=0
 SWAY_PID=
@@ -23,6 +26,16 @@ SWAY_POINTER_PID=
 SWAY_APP_PID=
 SWAY_RUNTIME=
 SWAY_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-sway.XXXXXX")
+
+# Ends the program, the virtual pointer and sway, those that run.
+_sway_end_processes() {
+    local pid
+    for pid in "$SWAY_APP_PID" "$SWAY_POINTER_PID" "$SWAY_PID"; do
+        [[ -n $pid ]] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
 
 _sway_on_exit() {
     local status=$?
@@ -35,12 +48,7 @@ _sway_on_exit() {
         sway_as_user grim "$shot" 2>/dev/null && echo "screenshot of the screen: $shot" >&2
         [[ -s $SWAY_TMP/app.log ]] && sed 's/^/tintomat: /' "$SWAY_TMP/app.log" >&2
     fi
-    local pid
-    for pid in "$SWAY_APP_PID" "$SWAY_POINTER_PID" "$SWAY_PID"; do
-        [[ -n $pid ]] || continue
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    _sway_end_processes
     [[ -n $SWAY_RUNTIME ]] && rm -rf "$SWAY_RUNTIME"
     rm -rf "$SWAY_TMP"
     exit "$status"
@@ -48,8 +56,7 @@ _sway_on_exit() {
 trap _sway_on_exit EXIT
 
 sway_fail() {
-    echo "FAIL: $*" >&2
-    exit 1
+    e2e_fail "$@"
 }
 
 # sway_wait_until TIMEOUT_MS COMMAND [ARGS...]: runs the command every 20 ms
@@ -65,24 +72,13 @@ sway_wait_until() {
 
 # Records a mismatch and goes on, so that one run shows every failed check.
 sway_expect_eq() {
-    local actual=$1 expected=$2 what=$3
-    if [[ $actual == "$expected" ]]; then
-        echo "ok - $what"
-    else
-        echo "not ok - $what: expected '$expected', got '$actual'" >&2
-        SWAY_FAILURES=$((SWAY_FAILURES + 1))
-    fi
+    expect_same "$@" || SWAY_FAILURES=$((SWAY_FAILURES + 1))
 }
 
 # sway_stop: ends the program, the virtual pointer and sway, so that a script
 # can go on with another sway of another layout.
 sway_stop() {
-    local pid
-    for pid in "$SWAY_APP_PID" "$SWAY_POINTER_PID" "$SWAY_PID"; do
-        [[ -n $pid ]] || continue
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    _sway_end_processes
     [[ -n $SWAY_POINTER_PID ]] && exec {SWAY_POINTER_IN}>&- {SWAY_POINTER_OUT}<&-
     rm -f "$SWAY_TMP/pointer.in" "$SWAY_TMP/pointer.out"
     rm -rf "$SWAY_RUNTIME"
