@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "private/FocusAfterModal.h"
+#include "private/ModalDialog.h"
 #include "testing/TestHooks.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ void MessageBox(const String& caption, const String& text, TMessageBoxIcon icon)
     QMessageBox box(qtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                     focus.activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    markModalDialog(box);
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "TControl.h"
 #include "private/FocusAfterModal.h"
+#include "private/ModalDialog.h"
 #include "private/QtColour.h"
 #include "testing/TestHooks.h"
 
@@ -78,6 +79,7 @@ bool runQtDialog(TColorDialog& owner)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.adjustSize();
     dialog.move(placeOn(monitorOf(active), dialog.size()));
+    markModalDialog(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) {
         owner.Color = tcolorOf(dialog.selectedColor().rgb());

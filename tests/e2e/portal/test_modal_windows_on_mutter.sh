@@ -2,7 +2,10 @@
 # The error box and the colour dialog on a headless GNOME desktop, the
 # program running natively on Wayland: each asks mutter to stand over the
 # main window (its toplevel names the main window's as its parent, as the
-# trace of the program's requests shows), and comes up over the main window.
+# trace of the program's requests shows), and mutter, told it is a modal
+# dialog, places it as it places dialogs over their parent: centred across
+# it, with a third of the height left over above it and two thirds below,
+# not cascaded off the main window's top-left as a window of its own.
 # The box comes from a "." typed into edtRed, the dialog from a double-click
 # on the preview; the keys and the pointer are mutter's own, driven through
 # its remote desktop, and each window is found on mutter's own screen cast
@@ -29,8 +32,15 @@ click() {
     pointer up >/dev/null
 }
 
+# The window's place is read off what changed on the screen, which may take
+# in a field's focus frame next to it.
+readonly kSlack=8
+
+# within_slack A B: A and B differ by no more than kSlack.
+within_slack() { (($1 - $2 <= kSlack && $2 - $1 <= kSlack)); }
+
 # expect_over_main_window WHAT PARENTED_BEFORE: the window just come up asks
-# for the main window as its parent and lies over it.
+# for the main window as its parent and stands centred over it.
 expect_over_main_window() {
     local what=$1 before=$2 place x y w h
     expect_eq "$(parented)" $((before + 1)) "the $what names the main window as its parent"
@@ -41,9 +51,10 @@ expect_over_main_window() {
     [[ $place != none ]] || fail "the $what did not show on the screen"
     read -r x y w h <<<"$place"
     echo "# the $what lies at $((x - win_x)),$((y - win_y)) from the main window's top-left, $w x $h"
-    local centre_x=$((x + w / 2)) centre_y=$((y + h / 2))
-    expect_eq "$((centre_x >= win_x && centre_x < win_x + win_w && centre_y >= win_y && centre_y < win_y + win_h))" 1 \
-        "the $what stands over the main window"
+    local offset="$((x - win_x)),$((y - win_y))" centred="$(((win_w - w) / 2)),$(((win_h - h) / 3))"
+    within_slack $((x - win_x)) $(((win_w - w) / 2)) && within_slack $((y - win_y)) $(((win_h - h) / 3)) &&
+        offset=$centred
+    expect_eq "$offset" "$centred" "the $what stands centred over the main window"
 }
 
 # --- The error box ----------------------------------------------------------
