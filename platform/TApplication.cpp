@@ -4,6 +4,7 @@
 #include "DesktopSession.h"
 #include "MessageBox.h"
 #include "private/PendingDescriptions.h"
+#include "private/FontConfigurationPreload.h"
 #include "private/PendingPaint.h"
 #include "private/SystemTranslations.h"
 #include "private/WindowSystem.h"
@@ -19,6 +20,7 @@ struct TApplication::Native {
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native_(std::make_unique<Native>())
 {
+    const FontConfigurationPreload fontConfiguration;
     if (!QCoreApplication::instance()) {
         WindowSystem::ChooseQtPlatform();
         exitUnlessDesktopOpens(qgetenv("QT_QPA_PLATFORM").constData(), argc > 0 ? argv[0] : nullptr);
