@@ -75,6 +75,22 @@ protected:
     }
     void wheelEvent(QWheelEvent* event) override { reportingEvenIfUnchanged([&] { QSlider::wheelEvent(event); }); }
 
+    // A new value repaints only the stretch between the thumb's old and new
+    // places, across the whole bar, where the groove and the thumb change:
+    // the whole rectangle would also repaint the neighbours the bar
+    // overlaps at its ends. Any other change repaints it all, and so does
+    // a new value without tracking, where the thumb may have been drawn
+    // elsewhere in between.
+    void sliderChange(SliderChange change) override
+    {
+        const int shown = std::exchange(shownPosition_, sliderPosition());
+        if (change != SliderValueChange || !hasTracking()) {
+            QSlider::sliderChange(change);
+            return;
+        }
+        update(stretchBetween(thumbRectAt(shown), thumbRect()));
+    }
+
 private:
     // Reports once for an event that made a move, also one that left the
     // position where it was; an event that made no move, such as a key the
@@ -133,11 +149,24 @@ private:
         return towardHigh ? point <= high : point >= low;
     }
 
-    QRect thumbRect() const
+    QRect thumbRect() const { return thumbRectAt(sliderPosition()); }
+
+    QRect thumbRectAt(int position) const
     {
         QStyleOptionSlider option;
         initStyleOption(&option);
+        option.sliderPosition = position;
+        option.sliderValue = position;
         return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
+    // Both thumbs and everything between them, across the bar.
+    QRect stretchBetween(const QRect& before, const QRect& after) const
+    {
+        const QRect both = before.united(after);
+        if (orientation() == Qt::Horizontal)
+            return {both.left(), 0, both.width(), height()};
+        return {0, both.top(), width(), both.height()};
     }
 
     static constexpr int kPageRepeatDelayMs = 500;
@@ -145,6 +174,8 @@ private:
 
     int moves_ = 0;
     int reports_ = 0;
+    // The position the last repaint was asked for.
+    int shownPosition_ = 0;
     bool tracking_ = false;
     SliderAction pageAction_ = SliderNoAction;
     QPoint pagePoint_;

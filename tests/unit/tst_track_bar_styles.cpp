@@ -1,6 +1,7 @@
 // A click beside a track bar's thumb steps the position by the page size
 // toward the pointer under every Qt style, also under one that jumps to the
-// click point, as Breeze does.
+// click point, as Breeze does. A new position repaints no less than the
+// whole bar would.
 
 // Mouse input goes through the window system, as on a desktop.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -116,6 +117,51 @@ private slots:
 
         QCOMPARE(bar.Position(), reached);
         QVERIFY2(reached > 10 && reached < 255 && reached % 10 == 0, qPrintable(QString::number(reached)));
+    }
+
+    void aNewPositionShowsAsTheWholeBarRepainted_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        // Where the thumb was drawn in between, without tracking; -1: tracking.
+        QTest::addColumn<int>("untracked");
+
+        for (const QString& style : {QStringLiteral("Fusion"), QStringLiteral("Windows")}) {
+            QTest::addRow("%s: a step at the left end", qPrintable(style)) << style << 0 << 9 << -1;
+            QTest::addRow("%s: a step back to it", qPrintable(style)) << style << 9 << 0 << -1;
+            QTest::addRow("%s: end to end", qPrintable(style)) << style << 255 << 0 << -1;
+            QTest::addRow("%s: one step in the middle", qPrintable(style)) << style << 128 << 129 << -1;
+            QTest::addRow("%s: a value after a thumb moved without tracking", qPrintable(style))
+                << style << 0 << 50 << 200;
+        }
+    }
+
+    void aNewPositionShowsAsTheWholeBarRepainted()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, untracked);
+        QApplication::setStyle(styleNamed(style));
+        auto form = TintomatTestSupport::newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(LayerProbe::widget(*form)));
+        auto& bar = dynamic_cast<TTrackBar&>(*form->FindComponent("scrRed"));
+        auto* slider = qobject_cast<QSlider*>(LayerProbe::widget(bar));
+        Application->Dispatch([&] { bar.SetPosition(from); });
+        QTest::qWait(20);
+        if (untracked >= 0) {
+            slider->setTracking(false);
+            slider->setSliderPosition(untracked);
+            QTest::qWait(20);
+        }
+
+        Application->Dispatch([&] { bar.SetPosition(to); });
+        QTest::qWait(20);
+        const QImage shown = LayerProbe::onScreen(bar);
+        slider->repaint();
+
+        QCOMPARE(shown, LayerProbe::onScreen(bar));
     }
 };
 
