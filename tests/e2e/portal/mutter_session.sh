@@ -136,6 +136,8 @@ mutter_session_start() {
         start dbus dbus-daemon --session --nofork --nopidfile --address="unix:path=$MUTTER_RUNTIME/bus"
         for _ in $(seq 250); do [[ -S $MUTTER_RUNTIME/bus ]] && break; sleep 0.02; done
         start pipewire pipewire
+        # WirePlumber gives up at once when PipeWire does not answer yet.
+        for _ in $(seq 500); do [[ -S $MUTTER_RUNTIME/pipewire-0 ]] && break; sleep 0.02; done
         start wireplumber wireplumber
         start mutter mutter --headless --no-x11 --wayland --wayland-display=wayland-tintomat'"$monitors"'
         for _ in $(seq 500); do [[ -S $MUTTER_RUNTIME/wayland-tintomat ]] && break; sleep 0.02; done

@@ -91,6 +91,10 @@ poll 10 no_box_open || fail "the box did not close"
 # PipeWire comes back; the next press starts a new session, with the
 # chooser again, and picks live.
 desktop_start pipewire2 pipewire
+# WirePlumber gives up at once when PipeWire does not answer yet (the
+# killed one's socket file is still there, so ask the new one).
+pipewire_answers() { as_desktop_user pw-cli info 0 >/dev/null 2>&1; }
+poll 20 pipewire_answers || fail "PipeWire did not come back"
 desktop_start wireplumber2 wireplumber
 # Streams are linked by WirePlumber, so wait until it has joined PipeWire.
 wireplumber_joined() { as_desktop_user pw-cli ls Client 2>/dev/null | grep -q WirePlumber; }
