@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wayland/shell/ModalDialogHint.h"
+#include "platform/wayland/shell/ModalDialogHint.h"
 
 #include <QGuiApplication>
 #include <QWidget>
