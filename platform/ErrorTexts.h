@@ -10,3 +10,7 @@ constexpr const char* kNoTimerLeftText = "Nicht genügend Timer verfügbar";
 
 // A text that StrToInt cannot read, quoted whole.
 inline String notAnIntegerText(const String& text) { return "'" + text + "' ist kein gültiger Integerwert"; }
+
+// Why the screen picker cannot read the screen, for the error box; reason is
+// one sentence of its own.
+inline String screenUnreadableText(const String& reason) { return "Der Bildschirm kann nicht gelesen werden: " + reason; }

@@ -3,40 +3,39 @@
 #include "PipeWireStreams.h"
 #include "ScreenCastPortal.h"
 #include "StreamLayout.h"
+#include "platform/ErrorTexts.h"
 
 #include <QCoreApplication>
 #include <QObject>
 
 namespace {
 
-const String kCannotRead = "Der Bildschirm kann nicht gelesen werden: ";
-
 String textOf(ScreenCastPortal::Failure failure)
 {
     switch (failure) {
     case ScreenCastPortal::Failure::NoPortal:
-        return kCannotRead + "Der Desktop bietet keine Bildschirmfreigabe an.";
+        return screenUnreadableText("Der Desktop bietet keine Bildschirmfreigabe an.");
     case ScreenCastPortal::Failure::NoPointerPosition:
-        return kCannotRead + "Die Bildschirmfreigabe des Desktops verrät die Position des Mauszeigers nicht.";
+        return screenUnreadableText("Die Bildschirmfreigabe des Desktops verrät die Position des Mauszeigers nicht.");
     case ScreenCastPortal::Failure::Refused:
-        return kCannotRead + "Die Bildschirmfreigabe wurde abgelehnt.";
+        return screenUnreadableText("Die Bildschirmfreigabe wurde abgelehnt.");
     case ScreenCastPortal::Failure::PortalError:
-        return kCannotRead + "Die Bildschirmfreigabe ist fehlgeschlagen.";
+        return screenUnreadableText("Die Bildschirmfreigabe ist fehlgeschlagen.");
     case ScreenCastPortal::Failure::NoPipeWire:
-        return kCannotRead + "PipeWire ist nicht erreichbar.";
+        return screenUnreadableText("PipeWire ist nicht erreichbar.");
     case ScreenCastPortal::Failure::SessionClosed:
-        return kCannotRead + "Der Desktop hat die Bildschirmfreigabe beendet.";
+        return screenUnreadableText("Der Desktop hat die Bildschirmfreigabe beendet.");
     case ScreenCastPortal::Failure::PortalGone:
-        return kCannotRead + "Der Dienst für die Bildschirmfreigabe wurde beendet.";
+        return screenUnreadableText("Der Dienst für die Bildschirmfreigabe wurde beendet.");
     }
-    return kCannotRead + "Die Bildschirmfreigabe ist fehlgeschlagen.";
+    return screenUnreadableText("Die Bildschirmfreigabe ist fehlgeschlagen.");
 }
 
 String textOf(PipeWireStreams::Health health)
 {
     if (health == PipeWireStreams::Health::PipeWireGone)
-        return kCannotRead + "Die Verbindung zu PipeWire ist abgebrochen.";
-    return kCannotRead + "Der Desktop hat die Bildschirmfreigabe beendet.";
+        return screenUnreadableText("Die Verbindung zu PipeWire ist abgebrochen.");
+    return screenUnreadableText("Der Desktop hat die Bildschirmfreigabe beendet.");
 }
 
 TRect intersection(const TRect& a, const TRect& b)

@@ -5,6 +5,7 @@
 #include "x11/XcbConnection.h"
 #include "x11/XcbReply.h"
 #include "x11/XcbSetup.h"
+#include "platform/ErrorTexts.h"
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -144,7 +145,7 @@ ScreenCapture::Status X11ScreenCapture::status() { return display() ? Status::Re
 
 String X11ScreenCapture::failureText() const
 {
-    return "Der Bildschirm kann nicht gelesen werden: keine Verbindung zum X-Server.";
+    return screenUnreadableText("keine Verbindung zum X-Server.");
 }
 
 // The monitors are looked up afresh with each hot spot, which a tick asks

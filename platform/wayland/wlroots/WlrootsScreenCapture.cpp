@@ -2,6 +2,7 @@
 
 #include "OutputMapping.h"
 #include "SwayTree.h"
+#include "platform/ErrorTexts.h"
 
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -37,20 +38,13 @@ constexpr std::uint32_t kScreencopyVersion = 3;
 constexpr std::uint32_t kXdgOutputVersion = 2;
 constexpr std::uint32_t kOutputVersion = 2;
 
-constexpr char kNoCompositor[] =
-    "Der Bildschirm kann nicht gelesen werden: der Wayland-Compositor ist nicht erreichbar.";
-constexpr char kConnectionLost[] =
-    "Der Bildschirm kann nicht gelesen werden: die Verbindung zum Wayland-Compositor ist abgebrochen.";
-constexpr char kNoPointer[] =
-    "Der Bildschirm kann nicht gelesen werden: dieser Wayland-Compositor verrät nicht, wo der Mauszeiger steht.";
-constexpr char kWindowUnknown[] =
-    "Der Bildschirm kann nicht gelesen werden: sway nennt die Lage des Programmfensters nicht.";
-constexpr char kCopyRefused[] =
-    "Der Bildschirm kann nicht gelesen werden: der Wayland-Compositor hat die Bildschirmkopie verweigert.";
-constexpr char kNoFrame[] =
-    "Der Bildschirm kann nicht gelesen werden: der Wayland-Compositor hat kein Bild geliefert.";
-constexpr char kUnsupportedOutput[] =
-    "Der Bildschirm kann nicht gelesen werden: sein Bildformat oder seine Drehung wird nicht unterstützt.";
+constexpr char kNoCompositor[] = "der Wayland-Compositor ist nicht erreichbar.";
+constexpr char kConnectionLost[] = "die Verbindung zum Wayland-Compositor ist abgebrochen.";
+constexpr char kNoPointer[] = "dieser Wayland-Compositor verrät nicht, wo der Mauszeiger steht.";
+constexpr char kWindowUnknown[] = "sway nennt die Lage des Programmfensters nicht.";
+constexpr char kCopyRefused[] = "der Wayland-Compositor hat die Bildschirmkopie verweigert.";
+constexpr char kNoFrame[] = "der Wayland-Compositor hat kein Bild geliefert.";
+constexpr char kUnsupportedOutput[] = "sein Bildformat oder seine Drehung wird nicht unterstützt.";
 
 using Clock = std::chrono::steady_clock;
 
@@ -521,7 +515,7 @@ WlrootsScreenCapture::~WlrootsScreenCapture() = default;
 void WlrootsScreenCapture::fail(const char* text)
 {
     status_ = Status::Failed;
-    failureText_ = text;
+    failureText_ = screenUnreadableText(text);
     tickStarted_ = false;
     copied_.clear();
 }
