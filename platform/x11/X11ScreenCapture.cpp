@@ -2,6 +2,7 @@
 
 #include "x11/ChannelExpansion.h"
 #include "x11/X11Backends.h"
+#include "x11/XcbErrorLog.h"
 #include "x11/XcbConnection.h"
 #include "x11/XcbReply.h"
 #include "x11/XcbSetup.h"
@@ -91,8 +92,8 @@ bool hasMonitorList(xcb_connection_t* connection)
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
     if (!randr || !randr->present)
         return false;
-    const auto version =
-        xcbOwned(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
+    const auto version = x11::loggedReply("RandR QueryVersion", xcb_randr_query_version_reply, connection,
+                                          xcb_randr_query_version(connection, 1, 5));
     return version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 5));
 }
 
@@ -114,8 +115,11 @@ struct X11ScreenCapture::Display {
     {
         xcb_connection_t* connection = qtXcbConnection();
         const xcb_screen_t* screen = connection ? defaultScreen(connection) : nullptr;
-        if (!screen)
+        if (!screen) {
+            qCWarning(lcCaptureX11) << "No connection to the X server: Qt's has failed, or has no screen"
+                                    << qgetenv("DISPLAY");
             return nullptr;
+        }
         auto display = std::make_unique<Display>();
         display->connection = connection;
         display->root = screen->root;
@@ -171,10 +175,11 @@ void X11ScreenCapture::collectMonitors()
         return;
     display.layoutPending = false;
     xcb_connection_t* connection = display.connection;
-    const auto geometry = xcbOwned(xcb_get_geometry_reply(connection, display.geometryRequest, nullptr));
+    const auto geometry = x11::loggedReply("GetGeometry", xcb_get_geometry_reply, connection, display.geometryRequest);
     XcbOwned<xcb_randr_get_monitors_reply_t> listed(nullptr, &std::free);
     if (display.monitorList)
-        listed = xcbOwned(xcb_randr_get_monitors_reply(connection, display.monitorsRequest, nullptr));
+        listed = x11::loggedReply("RandR GetMonitors", xcb_randr_get_monitors_reply, connection,
+                                  display.monitorsRequest);
     monitors_.clear();
     if (!geometry)
         return;
@@ -199,8 +204,8 @@ TPoint X11ScreenCapture::hotSpot()
         return {};
     requestMonitors();
     xcb_connection_t* connection = display_->connection;
-    const auto pointer =
-        xcbOwned(xcb_query_pointer_reply(connection, xcb_query_pointer(connection, display_->root), nullptr));
+    const auto pointer = x11::loggedReply("QueryPointer", xcb_query_pointer_reply, connection,
+                                          xcb_query_pointer(connection, display_->root));
     if (!pointer)
         return {};
     return {pointer->root_x, pointer->root_y};
@@ -222,14 +227,11 @@ bool X11ScreenCapture::read(const TRect& rect, std::vector<TColor>& pixels)
     if (!display() || !display_->format.supported() || rect.Width() <= 0 || rect.Height() <= 0)
         return false;
     xcb_connection_t* connection = display_->connection;
-    xcb_generic_error_t* error = nullptr;
-    const auto image = xcbOwned(xcb_get_image_reply(
-        connection,
+    const auto image = x11::loggedReply(
+        "GetImage", xcb_get_image_reply, connection,
         xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, display_->root, static_cast<std::int16_t>(rect.Left),
                       static_cast<std::int16_t>(rect.Top), static_cast<std::uint16_t>(rect.Width()),
-                      static_cast<std::uint16_t>(rect.Height()), ~0u),
-        &error));
-    std::free(error);
+                      static_cast<std::uint16_t>(rect.Height()), ~0u));
     if (!image)
         return false;
     const PixelFormat& format = display_->format;

@@ -5,6 +5,11 @@
 #
 #   source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
+# The program is started with its backends' logs on, so that a failed test
+# shows what went wrong in the capture; each library prints the program's
+# standard error when its test fails.
+E2E_LOGGING_RULES="tintomat.capture.*=true"
+
 # expect_same ACTUAL EXPECTED WHAT: says whether the two are equal and
 # returns 1 when they are not, so that the caller counts the mismatch its
 # own way and goes on.

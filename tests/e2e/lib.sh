@@ -100,6 +100,9 @@ _e2e_on_exit() {
         status=1
     fi
     ((status == 0)) || _e2e_keep_screenshot
+    if ((status != 0)) && [[ -s $E2E_TMP/app.log ]]; then
+        sed 's/^/tintomat: /' "$E2E_TMP/app.log" >&2
+    fi
     if _e2e_app_running; then
         kill "$E2E_APP_PID" 2>/dev/null || true
     fi
@@ -197,7 +200,8 @@ _e2e_app_ended() {
 
 # e2e_start_app [ARGS...]
 # Starts $TINTOMAT_BIN and returns once its window "Tintomat" is mapped,
-# focused and painted. Sets E2E_WINDOW, E2E_APP_PID and E2E_MAP_NS (the time
+# focused and painted. Its standard error, with the backends' logs, is
+# printed when the test fails. Sets E2E_WINDOW, E2E_APP_PID and E2E_MAP_NS (the time
 # from process start to the map). Call it directly, not in $(...).
 e2e_start_app() {
     local bin=${TINTOMAT_BIN:?TINTOMAT_BIN must name the program under test}
@@ -208,8 +212,8 @@ e2e_start_app() {
     # even from a subshell, where `wait` cannot see this job.
     (
         rc=0
-        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-            _e2e_tool x11-wait-mapped Tintomat 20000 -- "$bin" "$@" >"$E2E_TMP/app.map" || rc=$?
+        QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_LOGGING_RULES=$E2E_LOGGING_RULES \
+            _e2e_tool x11-wait-mapped Tintomat 20000 -- "$bin" "$@" >"$E2E_TMP/app.map" 2>>"$E2E_TMP/app.log" || rc=$?
         echo "$rc" >"$E2E_TMP/app.exit"
     ) &
     E2E_APP_JOB=$!

@@ -111,7 +111,7 @@ picker_start() {
 
     desktop_start colour "$MUTTER_TMP/wayland-colour-window" "$kBackground"
     poll 20 screen_is_background || fail "the colour window never covered the screen"
-    desktop_start tintomat env "${picker_app_env[@]}" QT_QPA_PLATFORM=wayland TINTOMAT_SCREEN_CAPTURE=portal \
+    desktop_start tintomat env QT_LOGGING_RULES="$E2E_LOGGING_RULES" "${picker_app_env[@]}" QT_QPA_PLATFORM=wayland TINTOMAT_SCREEN_CAPTURE=portal \
         QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$MUTTER_TMP/tintomat"
     poll 20 window_settled || fail "Tintomat's window never settled on the screen (last seen at $window)"
     read -r win_x win_y win_w win_h <<<"$window"

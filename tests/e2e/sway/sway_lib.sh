@@ -212,7 +212,7 @@ sway_start_app() {
     local tries last='' now program
     program=$(sway_user_program "${TINTOMAT_BIN:?}")
     _sway_user_prefix
-    "${SWAY_USER_PREFIX[@]}" "$@" "$program" >"$SWAY_TMP/app.log" 2>&1 &
+    "${SWAY_USER_PREFIX[@]}" QT_LOGGING_RULES="$E2E_LOGGING_RULES" "$@" "$program" >"$SWAY_TMP/app.log" 2>&1 &
     SWAY_APP_PID=$!
     for ((tries = 0; tries < 200; tries++)); do
         kill -0 "$SWAY_APP_PID" 2>/dev/null || { cat "$SWAY_TMP/app.log" >&2; sway_fail "tintomat ended at start"; }
