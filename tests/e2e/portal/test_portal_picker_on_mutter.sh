@@ -69,7 +69,7 @@ press_picker
 drag_to "$spotX" "$spotY"
 poll 10 html_is "#$kBackground" || fail "the picker did not pick before PipeWire was killed"
 app=$(desktop_pid tintomat)
-kill -KILL "$(desktop_pid pipewire)"
+desktop_kill pipewire
 poll 10 box_open || fail "no box after PipeWire went away"
 # The box is up and the picker off: the program sleeps.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
@@ -90,15 +90,9 @@ poll 10 no_box_open || fail "the box did not close"
 
 # PipeWire comes back; the next press starts a new session, with the
 # chooser again, and picks live.
-desktop_start pipewire2 pipewire
-# WirePlumber gives up at once when PipeWire does not answer yet (the
-# killed one's socket file is still there, so ask the new one).
-pipewire_answers() { as_desktop_user pw-cli info 0 >/dev/null 2>&1; }
-poll 20 pipewire_answers || fail "PipeWire did not come back"
-desktop_start wireplumber2 wireplumber
-# Streams are linked by WirePlumber, so wait until it has joined PipeWire.
-wireplumber_joined() { as_desktop_user pw-cli ls Client 2>/dev/null | grep -q WirePlumber; }
-poll 20 wireplumber_joined || fail "WirePlumber did not come back"
+# Streams are linked by WirePlumber, which comes back once PipeWire answers.
+desktop_restart pipewire
+desktop_restart wireplumber
 press_picker
 drag_to "$spotX" "$spotY"
 poll 20 chooser_open || fail "the chooser did not appear at the press after PipeWire came back"

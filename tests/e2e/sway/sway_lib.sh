@@ -10,16 +10,21 @@
 #
 # Needs TINTOMAT_SWAY_TOOLS, the folder of wl-virtual-pointer, and
 # TINTOMAT_BIN, the program. sway refuses to run as root, so as root every
-# Wayland process runs as the user tintomat-e2e, made here when missing.
-# Everything started here is stopped when the script exits; the script fails
-# if any expectation did.
+# Wayland process runs as the user tintomat-e2e (../e2e_user.sh). sway is
+# watched while it runs (../desktop_services.sh): should it end, the test
+# fails at once, saying so. Everything started here is stopped when the
+# script exits; the script fails if any expectation did.
 
 set -euo pipefail
 
 # shellcheck source=SCRIPTDIR/../expect.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../expect.sh"
+# shellcheck source=SCRIPTDIR/../e2e_user.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_user.sh"
+# shellcheck source=SCRIPTDIR/../desktop_services.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../desktop_services.sh"
 
-readonly SWAY_USER=tintomat-e2e
+readonly SWAY_USER=$E2E_USER
 SWAY_FAILURES=0
 SWAY_PID=
 SWAY_POINTER_PID=
@@ -30,6 +35,7 @@ SWAY_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-sway.XXXXXX")
 # Ends the program, the virtual pointer and sway, those that run.
 _sway_end_processes() {
     local pid
+    service_stops sway
     for pid in "$SWAY_APP_PID" "$SWAY_POINTER_PID" "$SWAY_PID"; do
         [[ -n $pid ]] || continue
         kill "$pid" 2>/dev/null || true
@@ -48,6 +54,7 @@ _sway_on_exit() {
         sway_as_user grim "$shot" 2>/dev/null && echo "screenshot of the screen: $shot" >&2
         [[ -s $SWAY_TMP/app.log ]] && sed 's/^/tintomat: /' "$SWAY_TMP/app.log" >&2
     fi
+    services_unwatch
     _sway_end_processes
     [[ -n $SWAY_RUNTIME ]] && rm -rf "$SWAY_RUNTIME"
     rm -rf "$SWAY_TMP"
@@ -97,7 +104,7 @@ sway_as_user() {
 # for commands started in the background whose own process id counts.
 _sway_user_prefix() {
     SWAY_USER_PREFIX=()
-    ((EUID == 0)) && SWAY_USER_PREFIX=(setpriv --reuid "$SWAY_USER" --regid "$SWAY_USER" --init-groups)
+    ((EUID == 0)) && SWAY_USER_PREFIX=(setpriv --reuid "$SWAY_USER" --regid "$(id -g "$SWAY_USER")" --init-groups)
     # sway takes even an empty SWAYSOCK as its socket's path.
     # The session's own folder is the working one: the build's may be closed
     # to the user.
@@ -108,21 +115,13 @@ _sway_user_prefix() {
     return 0
 }
 
-_sway_user_ready() {
-    ((EUID == 0)) || return 0
-    id "$SWAY_USER" >/dev/null 2>&1 && return 0
-    # Another test may create the user at the same moment.
-    useradd --system --no-create-home --shell /usr/sbin/nologin "$SWAY_USER" 2>/dev/null ||
-        id "$SWAY_USER" >/dev/null 2>&1 || sway_fail "could not create the user $SWAY_USER"
-}
-
 # sway_start WIDTH HEIGHT BACKGROUND [OUTPUTS]: a headless sway with OUTPUTS
 # outputs (1 by default) of WIDTH x HEIGHT pixels side by side, each showing
 # BACKGROUND, an image file tiled over it from the output's top-left corner.
 # Exports WAYLAND_DISPLAY and SWAYSOCK, and starts the virtual pointer.
 sway_start() {
     local width=$1 height=$2 background=$3 outputs=${4:-1} tries socket output
-    _sway_user_ready
+    e2e_user_ready
     SWAY_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-sway-runtime.XXXXXX")
     chmod 0700 "$SWAY_RUNTIME"
     cp "$background" "$SWAY_RUNTIME/background"
@@ -149,6 +148,7 @@ sway_start() {
         if [[ -n $socket && -S $SWAY_RUNTIME/wayland-1 ]] &&
             SWAYSOCK=$socket sway_as_user swaymsg -t get_version >/dev/null 2>&1; then
             export WAYLAND_DISPLAY=wayland-1 SWAYSOCK=$socket
+            service_watch sway "$SWAY_PID" "$SWAY_TMP/sway.log"
             _sway_start_pointer $((outputs * width)) "$height"
             return 0
         fi
