@@ -3,6 +3,7 @@
 #include "TForm.h"
 #include "DesktopSession.h"
 #include "MessageBox.h"
+#include "private/ActionSettling.h"
 #include "private/PendingDescriptions.h"
 #include "private/FontConfigurationPreload.h"
 #include "private/PendingPaint.h"
@@ -16,6 +17,8 @@ TApplication* Application = nullptr;
 
 struct TApplication::Native {
     std::unique_ptr<QApplication> ownApplication;
+    // Declared after the application, so that it goes first.
+    std::unique_ptr<ActionSettling> settling;
 };
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native_(std::make_unique<Native>())
@@ -28,6 +31,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native
     }
     WindowSystem::PickBackends();
     useSystemTranslationsOfQt();
+    native_->settling = std::make_unique<ActionSettling>();
     Application = this;
 }
 

@@ -5,6 +5,7 @@
 #include "private/AccessibleRole.h"
 #include "private/NativeControl.h"
 #include "private/QtColour.h"
+#include "private/SpokenNotice.h"
 #include "private/WindowSystem.h"
 
 #include <QFontMetrics>
@@ -26,7 +27,10 @@ QWidget* newWindow()
 
 } // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, makeNative(newWindow())) {}
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, makeNative(newWindow())), notice_(new SpokenNotice(*native().widget))
+{
+}
 
 TForm::~TForm() { destroyComponents(); }
 
@@ -96,3 +100,7 @@ void TForm::Show()
 }
 
 void TForm::Close() { native().widget->close(); }
+
+void TForm::SetSpokenStatus(const String& status) { notice_->setStatus(QString::fromStdString(status)); }
+
+void TForm::Announce(const String& message) { notice_->say(QString::fromStdString(message)); }

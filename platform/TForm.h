@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class SpokenNotice;
 class TBitmap;
 
 // A top-level window of fixed size. Its position is measured from the
@@ -46,10 +47,19 @@ public:
     void Show();
     void Close();
 
+    // What a screen reader hears without the focus moving, once the user's
+    // action has run its course (a click at once, a drag when it ends or
+    // rests, typing once it pauses); of several texts in one action only
+    // the last is read. A status, such as the colour the window shows, is
+    // not read when the focused control reads the same text out itself.
+    void SetSpokenStatus(const String& status);
+    void Announce(const String& message);
+
     // Where a window of the given outer size stands when centred on the
     // desktop: truncated halves of the free space, never negative.
     static TPoint DesktopCentre(TRect desktop, int outerWidth, int outerHeight);
 
 private:
     TWinControl* activeControl_ = nullptr;
+    SpokenNotice* notice_;
 };

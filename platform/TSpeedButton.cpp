@@ -1,6 +1,7 @@
 #include "TSpeedButton.h"
 
 #include "TBitmap.h"
+#include "private/AccessibleRole.h"
 #include "private/NativeControl.h"
 #include "private/QtColour.h"
 
@@ -11,6 +12,10 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner, makeNative(new Q
     auto* button = widgetOf<QToolButton>(*this);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Without the focus, a screen reader's press action is the one way to
+    // it besides the mouse.
+    setAccessibleRole(*button, QAccessible::Button);
+    setAccessiblePressAction(*button);
 }
 
 void TSpeedButton::SetGlyph(const TBitmap& glyph)

@@ -2,6 +2,7 @@
 
 #include "TApplication.h"
 #include "private/AccessibleRole.h"
+#include "private/ActionSettling.h"
 #include "private/NativeControl.h"
 
 #include <QGuiApplication>
@@ -163,6 +164,20 @@ void TUpDown::SetArrowNames(const String& up, const String& down)
     static_cast<NativeUpDown*>(native().widget.data())
         ->setArrowNames(QString::fromStdString(up), QString::fromStdString(down));
 }
+
+void TUpDown::SetAccessibleValue(const String& text)
+{
+    QWidget* widget = native().widget;
+    if (!setAccessibleReading(*widget, QString::fromStdString(text)))
+        return;
+    const auto report = [widget] { reportReadingChanged(*widget); };
+    if (ActionSettling* settling = ActionSettling::current())
+        settling->whenSettled(widget, report);
+    else
+        report();
+}
+
+String TUpDown::AccessibleValue() const { return accessibleReading(*native().widget).toStdString(); }
 
 void TUpDown::Step(TUpDownDirection direction)
 {

@@ -26,6 +26,12 @@ public:
     // steps down.
     void SetArrowNames(const String& up, const String& down);
 
+    // What a screen reader reads as the stepper's value, such as the colour
+    // it steps. While the stepper has the focus, a new text is read out
+    // once the user's action has run its course: once for a held arrow.
+    void SetAccessibleValue(const String& text);
+    String AccessibleValue() const;
+
     TUDChangingEventEx OnChangingEx;
 
     // One step up (towards Max) or down, as the arrows make it.

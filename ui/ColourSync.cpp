@@ -40,13 +40,10 @@ void TFormTintomat::showColour()
     htmlField->SetText(htmlColourText(redTrackBar->Position() & 0xFF, greenTrackBar->Position() & 0xFF,
                                       blueTrackBar->Position() & 0xFF));
     tcolorField->SetText(IntToStr(preview->Color()));
-    // The preview reads a new colour out to a screen reader, which hears it
-    // once, when the user's action has run its course. The cascade's later
-    // passes find the colour shown and leave the text as it is.
+    // The cascade's later passes find the colour shown and say nothing.
     if (preview->Color() != shown)
-        preview->SetAccessibleDescription(spokenColourText(redTrackBar->Position() & 0xFF,
-                                                           greenTrackBar->Position() & 0xFF,
-                                                           blueTrackBar->Position() & 0xFF));
+        tellColour(spokenColourText(redTrackBar->Position() & 0xFF, greenTrackBar->Position() & 0xFF,
+                                    blueTrackBar->Position() & 0xFF));
 }
 
 void TFormTintomat::decimalFieldChange(TObject* Sender)

@@ -119,6 +119,8 @@ void describe(TComponent& object, const LayoutRow& row)
         control->SetAccessibleDescription(text.description);
     if (auto* upDown = dynamic_cast<TUpDown*>(control); upDown && *text.upArrow)
         upDown->SetArrowNames(text.upArrow, text.downArrow);
+    if (auto* upDown = dynamic_cast<TUpDown*>(control); upDown && *text.value)
+        upDown->SetAccessibleValue(text.value);
 }
 
 // A label may name an object of a later row, so the labels are tied once

@@ -65,6 +65,7 @@ struct AccessibleText {
     const char* labelFor = nullptr; // the Name of the object a label names
     const char* upArrow = "";
     const char* downArrow = "";
+    const char* value = ""; // the stepper's value in words
 };
 
 // The window member a row's object is kept in: it creates the object of the

@@ -46,6 +46,8 @@ constexpr AccessibleText labelFor(const char* object) { return {.labelFor = obje
 
 inline constexpr const char* kPicksFromPicture = "Klicken oder ziehen übernimmt die Farbe unter dem Zeiger";
 inline constexpr const char* kTrackBarRange = "0 bis 255";
+// The colour at start, black, in the words a screen reader hears for it.
+inline constexpr const char* kStartColourSpoken = "#000000, Rot 0, Grün 0, Blau 0";
 
 inline constexpr ObjectSettings kRightJustified{.rightJustify = true, .autoSize = true};
 inline constexpr ObjectSettings kAutoSize{.autoSize = true};
@@ -76,7 +78,7 @@ inline constexpr LayoutRow kRows[] = {
     {"pbhBlue", member<&F::blueGradient>(), nullptr, 34, 116, 128, 5, "",
      named("Verlauf Blau"), {.tag = 3}, kGradientBarEvents},
     {"pnlPreview", member<&F::preview>(), nullptr, 4, 16, 191, 39, "",
-     named("Vorschau", "#000000, Rot 0, Grün 0, Blau 0"),
+     named("Vorschau", kStartColourSpoken),
      {.tabOrder = 0, .colour = clBtnFace, .bevel = TBevelCut::bvRaised, .parentBackground = false},
      {{onDblClick(&F::previewDoubleClick)}}},
     {"GroupBox1", member<&F::decimalGroup>(), nullptr, 8, 228, 75, 87, "RGB",
@@ -107,7 +109,8 @@ inline constexpr LayoutRow kRows[] = {
      {.name = "Alle Kanäle",
       .description = "Pfeiltasten: alle Kanäle heller oder dunkler",
       .upArrow = "Alle Kanäle heller",
-      .downArrow = "Alle Kanäle dunkler"},
+      .downArrow = "Alle Kanäle dunkler",
+      .value = kStartColourSpoken},
      {.tabOrder = 3, .tabStop = true, .min = 0, .max = 2, .position = 1, .lineSize = 1, .horizontal = true},
      {{onChangingEx(&F::stepperChanging)}}},
     {"GroupBox3", member<&F::hexGroup>(), nullptr, 86, 228, 75, 87, "RGB Hex",
@@ -147,7 +150,7 @@ inline constexpr LayoutRow kRows[] = {
      named("Farbe vom Bildschirm aufnehmen", "Gedrückt halten und den Zeiger über den Bildschirm ziehen"),
      {.picture = StoredPicture::CrosshairGlyph, .flat = true},
      {{onMouseDown(&F::pickerButtonMouseDown), onMouseUp(&F::pickerButtonMouseUp)}}},
-    {"Panel1", member<&F::magnifierFrame>(), "GroupBox5", 98, 10, 81, 81, "", kNoAccessibleText,
+    {"Panel1", member<&F::magnifierFrame>(), "GroupBox5", 98, 10, 81, 81, "", named("Rahmen der Lupe"),
      {.tabOrder = 0, .bevel = TBevelCut::bvLowered, .parentBackground = true}, kNoEvents},
     {"Image3", member<&F::magnifier>(), "Panel1", 1, 1, kMagnifierSize, kMagnifierSize, "",
      named("Lupe", "Zeigt beim Aufnehmen vergrößert, was unter dem Zeiger liegt"), {}, kPictureMouseEvents},

@@ -108,6 +108,10 @@ private:
     void takeDecimalField(TEdit& field, TTrackBar& bar);
     void takeHexField(TEdit& field, TTrackBar& bar);
     void showColour();
+    // Tells a screen reader the colour in words, once it has changed.
+    void tellColour(const String& spoken);
+    // Copies a field's selection and says what it copied.
+    void copySelection(TEdit& field, const String& fieldName);
 
     void registerPickingCursor();
     void paintWebPalette();
