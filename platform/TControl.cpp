@@ -110,9 +110,14 @@ void TControl::SetAccessibleDescription(String description)
 
 void TControl::CancelCapture()
 {
+    TControl* dragging = MouseRouter::capture;
     MouseRouter::capture = nullptr;
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    // The release will not reach the control (a modal box or dialog takes
+    // it), so the drag ends here as a release outside the control ends it.
+    if (dragging)
+        Application->Dispatch([dragging] { dragging->MouseUp(TMouseButton::mbLeft, 0, -1, -1); });
 }
 
 TControl* TControl::Capture() { return MouseRouter::capture; }

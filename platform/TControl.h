@@ -53,7 +53,8 @@ public:
     String AccessibleDescription() const;
     void SetAccessibleDescription(String description);
 
-    // Ends a capture in progress, as when an error box interrupts a drag.
+    // Ends a capture in progress, as when an error box interrupts a drag:
+    // the control that held it gets the left button's release, outside it.
     static void CancelCapture();
     static TControl* Capture();
 

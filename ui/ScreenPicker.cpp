@@ -46,7 +46,9 @@ void TFormTintomat::pickerButtonMouseDown(TObject*, TMouseButton, TShiftState, i
     Screen->StartReading();
 }
 
-void TFormTintomat::pickerButtonMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+void TFormTintomat::pickerButtonMouseUp(TObject*, TMouseButton, TShiftState, int, int) { stopPicking(); }
+
+void TFormTintomat::stopPicking()
 {
     pickerTimer->SetEnabled(false);
     Screen->SetCursor(crDefault);
@@ -62,8 +64,10 @@ void TFormTintomat::pickerTimerTick(TObject*)
         // Nothing to sample before the desktop has granted the screen.
         return;
     case ScreenCapture::Status::Failed:
-        // One box, and no more ticks until the next press starts afresh.
-        pickerTimer->SetEnabled(false);
+        // One box, and picking is over until the next press starts afresh,
+        // also where the press was not the left button's and its release
+        // does not come to the picker button.
+        stopPicking();
         throw EInvalidOperation(Screen->ReadingFailure());
     }
     {

@@ -114,6 +114,9 @@ private:
     void copySelection(TEdit& field, const String& fieldName);
 
     void registerPickingCursor();
+    // Ends picking: no more ticks, the default cursor, the screen no
+    // longer read.
+    void stopPicking();
     void paintWebPalette();
 
     // True from a press on one of the four pictures until a release is

@@ -974,11 +974,12 @@ void TestLayer::boundaryCancelsCapture()
     QCOMPARE(TControl::Capture(), nullptr);
     QCOMPARE(shownTexts(), QStringList{"'x' ist kein gültiger Integerwert."});
 
-    // With the drag ended, the rest of the gesture goes where the pointer is.
+    // The drag ends as a release outside A would end it, and the rest of
+    // the gesture goes where the pointer is.
     QTest::mouseMove(surface, QPoint(12, 17));
     QTest::mouseMove(surface, QPoint(135, 35));
     QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(135, 35));
-    QCOMPARE(log.mid(1).join(" | "), QStringLiteral("form move 12,17 | B move 15,15 | B up 15,15"));
+    QCOMPARE(log.mid(1).join(" | "), QStringLiteral("A up -1,-1 | form move 12,17 | B move 15,15 | B up 15,15"));
 }
 
 void TestLayer::conversionErrorTypedIntoAFieldReachesTheBox()

@@ -316,10 +316,11 @@ private slots:
         QVERIFY(!form->pickerTimer->Enabled());
         QVERIFY(screen->reads.empty());
         QCOMPARE(fieldsOf(*form), QString("0 0 0"));
-
-        releasePicker(*form);
+        // Picking is over with the box, whether or not a release comes.
         QCOMPARE(screen->stops, 1);
         QCOMPARE(Screen->Cursor(), crDefault);
+
+        releasePicker(*form);
 
         // The desktop grants the screen this time.
         screen->state = ScreenCapture::Status::Ready;
