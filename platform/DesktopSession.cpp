@@ -1,16 +1,21 @@
 #include "DesktopSession.h"
 
+#include "ErrorTexts.h"
 #include "wayland/WaylandSocketProbe.h"
 
 #ifdef TINTOMAT_WITH_X11
 #include "x11/X11DisplayProbe.h"
 #endif
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -24,12 +29,20 @@ std::optional<std::string> variable(const char* name)
     return std::string(value);
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& name) { return "\"" + shownName(name) + "\""; }
 
-// The first platform of the list Qt would try, without its options.
-std::string firstPlatform(std::string_view platforms)
+// A platform of the list Qt tries, without its options.
+std::string platformName(std::string_view platform) { return std::string(platform.substr(0, platform.find(':'))); }
+
+std::vector<std::string> platformList(std::string_view platforms)
 {
-    return std::string(platforms.substr(0, platforms.find_first_of(";:")));
+    std::vector<std::string> list;
+    for (std::size_t start = 0; start <= platforms.size();) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        list.push_back(platformName(platforms.substr(start, end - start)));
+        start = end + 1;
+    }
+    return list;
 }
 
 bool x11DisplayOpens()
@@ -87,13 +100,34 @@ std::string programName(const char* programPath)
     return std::string(path.substr(path.find_last_of('/') + 1));
 }
 
+void printLine(const char* programPath, const std::string& problem)
+{
+    std::fprintf(stderr, "%s: %s %s\n", programName(programPath).c_str(), problem.c_str(), kNeedsDesktop.data());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 void exitUnlessDesktopOpens(const char* platform, const char* programPath)
 {
-    const std::optional<std::string> problem = problemOf(firstPlatform(platform ? platform : ""));
+    const std::optional<std::string> problem = problemOf(platformList(platform ? platform : "").front());
     if (!problem)
         return;
-    std::fprintf(stderr, "%s: %s %s\n", programName(programPath).c_str(), problem->c_str(), kNeedsDesktop.data());
+    printLine(programPath, *problem);
     std::exit(1);
+}
+
+void exitBecauseQtCannotStart(const char* platforms, const char* programPath)
+{
+    const std::vector<std::string> tried = platformList(platforms ? platforms : "");
+    std::optional<std::string> problem;
+    for (const std::string& platform : tried) {
+        if ((problem = problemOf(platform)))
+            break;
+    }
+    // Without a list Qt tried its default platform.
+    const std::string platform = tried.front().empty() ? std::string() : quoted(tried.front()) + " ";
+    printLine(programPath, problem.value_or("Die Qt-Plattform " + platform + "lässt sich nicht starten."));
+    // Qt is half made: nothing of it is to be torn down.
+    _exit(1);
 }

@@ -7,3 +7,9 @@
 // program file's path for the line's prefix. Platforms that need no desktop
 // (offscreen, for one) pass unchecked.
 void exitUnlessDesktopOpens(const char* platform, const char* programPath);
+
+// Ends the program in the same way, with one line and exit code 1, when Qt
+// could not start any of the platforms it was given (QT_QPA_PLATFORM's
+// list): the line names the display that does not open, or else the first
+// platform. Safe to call while Qt is still being made.
+[[noreturn]] void exitBecauseQtCannotStart(const char* platforms, const char* programPath);

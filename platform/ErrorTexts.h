@@ -14,3 +14,8 @@ inline String notAnIntegerText(const String& text) { return "'" + text + "' ist 
 // Why the screen picker cannot read the screen, for the error box; reason is
 // one sentence of its own.
 inline String screenUnreadableText(const String& reason) { return "Der Bildschirm kann nicht gelesen werden: " + reason; }
+
+// A name from outside the program (a display, a device, a service) as the
+// messages show it: whole up to 64 characters, a longer one cut to its first
+// 63 and "…", never inside a character.
+String shownName(const String& name);

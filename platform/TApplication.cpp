@@ -7,6 +7,7 @@
 #include "private/PendingDescriptions.h"
 #include "private/FontConfigurationPreload.h"
 #include "private/PendingPaint.h"
+#include "private/QtStartGuard.h"
 #include "private/SystemTranslations.h"
 #include "private/WindowSystem.h"
 
@@ -26,7 +27,10 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native
     const FontConfigurationPreload fontConfiguration;
     if (!QCoreApplication::instance()) {
         WindowSystem::ChooseQtPlatform();
-        exitUnlessDesktopOpens(qgetenv("QT_QPA_PLATFORM").constData(), argc > 0 ? argv[0] : nullptr);
+        const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+        const char* programPath = argc > 0 ? argv[0] : nullptr;
+        exitUnlessDesktopOpens(platforms.constData(), programPath);
+        const QtStartGuard guard(platforms.constData(), programPath);
         native_->ownApplication = std::make_unique<QApplication>(argc, argv);
     }
     WindowSystem::PickBackends();

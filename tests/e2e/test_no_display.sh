@@ -1,27 +1,45 @@
 #!/usr/bin/env bash
 # Started where no desktop can be reached, the program says in one line which
 # display it could not open and that it needs a desktop session, and exits
-# with 1: no abort, no core file.
+# with 1: no abort, no core file. So too where the display goes away after
+# the program's own check, while Qt starts, and where Qt has no such
+# platform as QT_QPA_PLATFORM names.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 readonly kNeedsDesktop="Das Programm braucht eine Desktop-Sitzung."
 bin=${TINTOMAT_BIN:?TINTOMAT_BIN must name the program under test}
 
-# A display number no server answers on.
-free_display=
-for ((n = 150; n < 250; n++)); do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-        free_display=:$n
-        break
-    fi
-done
-[[ -n $free_display ]] || e2e_fail "no free display number from :150 to :249"
+# free_display_number [TAKEN]: a display number no server answers on, other
+# than TAKEN.
+free_display_number() {
+    local n
+    for ((n = 150; n < 250; n++)); do
+        if [[ $n != "${1:-}" && ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
+            echo "$n"
+            return 0
+        fi
+    done
+    e2e_fail "no free display number from :150 to :249"
+}
+free_display=:$(free_display_number)
 
 # A running X server whose screen 3 does not exist.
 e2e_start_xvfb 640x480x24
 one_screen=$DISPLAY
 unset DISPLAY
+
+# A display that is lost while the program starts: it answers the program's
+# own check, and closes every connection after that one, as a server that
+# dies at that moment would.
+lost=$(free_display_number "${free_display#:}")
+lost_socket=/tmp/.X11-unix/X$lost
+python3 "$(dirname "${BASH_SOURCE[0]}")/tools/socket-stub.py" once "$lost_socket" "/tmp/.X11-unix/X${one_screen#:}" >"$E2E_TMP/stub.out" &
+stub=$!
+e2e_wait_until 5000 grep -q ready "$E2E_TMP/stub.out" || e2e_fail "the stub display did not start"
+
+# A display name of 100 KB, which the line shows cut to 64 characters.
+long_display=$free_display$(printf 'x%.0s' {1..100000})
 
 runtime=$E2E_TMP/runtime-dir
 mkdir -p "$runtime"
@@ -55,4 +73,11 @@ a screen the server lacks|Die X11-Anzeige "$one_screen.3" lässt sich nicht öff
 neither X11 nor Wayland|Weder die X11-Anzeige "$free_display" noch die Wayland-Anzeige "wayland-97" lässt sich öffnen.|DISPLAY=$free_display WAYLAND_DISPLAY=wayland-97
 only a dead Wayland display|Die Wayland-Anzeige "wayland-97" lässt sich nicht öffnen, und DISPLAY ist nicht gesetzt.|WAYLAND_DISPLAY=wayland-97
 Qt's Wayland platform, no compositor|Die Wayland-Anzeige "wayland-0" lässt sich nicht öffnen.|QT_QPA_PLATFORM=wayland DISPLAY=$one_screen
+the display lost after the program's check|Die X11-Anzeige ":$lost" lässt sich nicht öffnen.|DISPLAY=:$lost
+a Qt platform that does not exist|Die Qt-Plattform "garbage" lässt sich nicht starten.|QT_QPA_PLATFORM=garbage DISPLAY=$one_screen
+a display name of 100 KB|Die X11-Anzeige "${long_display:0:63}…" lässt sich nicht öffnen.|DISPLAY=$long_display
 EOF_CASES
+
+kill "$stub"
+wait "$stub" 2>/dev/null || true
+rm -f "$lost_socket"

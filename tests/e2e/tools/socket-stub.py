@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""A display socket that fails the way a dying display server does.
+
+  socket-stub.py close PATH           every connection is closed at once
+  socket-stub.py once PATH TARGET     the first connection is relayed to the
+                                      socket TARGET, every later one closed
+
+It listens on the Unix socket PATH, prints "ready" once it does, and runs
+until it is killed.
+"""
+import os
+import selectors
+import socket
+import sys
+
+
+def relay(client, target_path):
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.connect(target_path)
+    return {client: server, server: client}
+
+
+def main():
+    mode, path = sys.argv[1], sys.argv[2]
+    target = sys.argv[3] if mode == "once" else None
+    if os.path.exists(path):
+        os.unlink(path)
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(path)
+    listener.listen(8)
+    print("ready", flush=True)
+    selector = selectors.DefaultSelector()
+    selector.register(listener, selectors.EVENT_READ)
+    pairs = {}
+    relayed = False
+    while True:
+        for key, _ in selector.select():
+            if key.fileobj is listener:
+                client, _ = listener.accept()
+                if target and not relayed:
+                    relayed = True
+                    pairs.update(relay(client, target))
+                    for end in (client, pairs[client]):
+                        selector.register(end, selectors.EVENT_READ)
+                else:
+                    client.close()
+                continue
+            data = key.fileobj.recv(65536)
+            other = pairs[key.fileobj]
+            if data:
+                other.sendall(data)
+                continue
+            for end in (key.fileobj, other):
+                selector.unregister(end)
+                end.close()
+
+
+if __name__ == "__main__":
+    main()
