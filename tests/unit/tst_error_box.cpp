@@ -1,5 +1,7 @@
 #include "tests/support/TintomatTestSupport.h"
 
+#include "platform/ErrorTexts.h"
+
 #include <QtTest>
 
 // The error box as the handler boundary shows it.
@@ -34,6 +36,27 @@ private slots:
 
         const std::vector<String> expected{"'1.' ist kein gültiger Integerwert.", "'1.5' ist kein gültiger Integerwert."};
         QCOMPARE(TintomatTestSupport::boxTexts(), expected);
+    }
+
+    // Names from outside, such as a display's, are cut in the messages:
+    // counted in characters, never cut inside one.
+    void longNamesAreCutTo64Characters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+
+        const QString umlauts = QString(70, QChar(0xFC));
+        QTest::newRow("64 characters stay whole") << QString(64, 'x') << QString(64, 'x');
+        QTest::newRow("65 become 63 and an ellipsis") << QString(65, 'x') << QString(63, 'x') + QChar(0x2026);
+        QTest::newRow("two-byte characters count once") << umlauts.left(64) << umlauts.left(64);
+        QTest::newRow("a cut keeps two-byte characters whole") << umlauts << umlauts.left(63) + QChar(0x2026);
+    }
+
+    void longNamesAreCutTo64Characters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(shownName(name.toStdString())), shown);
     }
 };
 
