@@ -2,6 +2,7 @@
 
 #include "Types.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
 
     virtual Status status() = 0;
     // One German sentence for the error box naming why the screen cannot be
-    // read, such as "Der Bildschirm kann nicht gelesen werden: ...".
+    // read, such as "Der Bildschirm kann nicht gelesen werden: ...". While
+    // the session is Ready but gives no pixels, it names why none come.
     virtual String failureText() const = 0;
 
     // The pointer's hot spot while the session is Ready.
@@ -55,6 +57,31 @@ public:
     // which status() says Failed. A backend whose reads fail one at a time,
     // such as X11's when the server refuses one, may stay Ready.
     virtual bool read(const TRect& rect, std::vector<TColor>& pixels) = 0;
+
+    using Delivery = std::function<void(const std::vector<TColor>& pixels)>;
+
+    // The pixels of one tick: rect, which lies within the monitors' bounding
+    // rectangle and holds everything the tick shows, handed to deliver row
+    // by row from the top. A backend that reads at once delivers before it
+    // returns, which is what this default does through read(); one that
+    // waits for the compositor delivers from the event loop once the pixels
+    // are in, and must not block meanwhile.
+    //
+    // A tick that gets no pixels writes nothing, so a backend says one of
+    // two things by not delivering:
+    //  - no pixels this tick (a copy that has not come, a stalled stream, a
+    //    monitor it has no picture of yet): status() stays Ready, and
+    //    failureText() names why, for the one box the picker shows once no
+    //    tick of a drag has had pixels for 2 s;
+    //  - failed: status() says Failed from then on.
+    // Pixels that come after a later fetch() or stop() are not used; a
+    // backend may drop such a fetch or deliver it late.
+    virtual void fetch(const TRect& rect, const Delivery& deliver)
+    {
+        std::vector<TColor> pixels;
+        if (read(rect, pixels))
+            deliver(pixels);
+    }
 };
 
 // Makes the layer read the screen through capture; nullptr goes back to the

@@ -3,30 +3,39 @@
 #include "TCanvas.h"
 #include "private/CanvasSurface.h"
 #include "private/QtColour.h"
+#include "private/TickPixels.h"
 
 #include <algorithm>
 
 struct TDeviceContext::State {
     std::shared_ptr<ScreenCapture> capture;
+    // The tick's pixels while a tick samples them, which reads prefer.
+    std::shared_ptr<const TickPixels> tick;
     bool held = false;
+
+    std::vector<TRect> monitors() const { return tick ? tick->monitors : capture->monitors(); }
+
+    bool read(const TRect& rect, std::vector<TColor>& pixels) const
+    {
+        if (!tick)
+            return capture->read(rect, pixels);
+        if (!tick->covers(rect))
+            return false;
+        pixels.clear();
+        for (int y = rect.Top; y < rect.Bottom; ++y)
+            for (int x = rect.Left; x < rect.Right; ++x)
+                pixels.push_back(tick->at(x, y));
+        return true;
+    }
 };
 
 namespace {
 
+std::shared_ptr<const TickPixels> samplingTick;
+
 bool onScreen(const std::vector<TRect>& monitors, int x, int y)
 {
     return std::any_of(monitors.begin(), monitors.end(), [&](const TRect& monitor) { return monitor.Contains(x, y); });
-}
-
-TRect boundingRect(const std::vector<TRect>& monitors)
-{
-    if (monitors.empty())
-        return {};
-    TRect bounds = monitors.front();
-    for (const TRect& monitor : monitors)
-        bounds = Rect(std::min(bounds.Left, monitor.Left), std::min(bounds.Top, monitor.Top),
-                      std::max(bounds.Right, monitor.Right), std::max(bounds.Bottom, monitor.Bottom));
-    return bounds;
 }
 
 // The screen seen through a device context. It cannot be drawn on; reading
@@ -45,14 +54,14 @@ public:
             return std::nullopt;
         QImage image(rect.size(), QImage::Format_RGB32);
         image.fill(qrgbOf(TDeviceContext::kOffScreenColour));
-        const std::vector<TRect> monitors = state_->capture->monitors();
+        const std::vector<TRect> monitors = state_->monitors();
         const TRect wanted = Rect(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
-        const TRect available = wanted.Intersected(boundingRect(monitors));
+        const TRect available = wanted.Intersected(boundingRectOf(monitors));
         if (available.Width() == 0)
             return image;
         std::vector<TColor> pixels;
         const auto count = static_cast<std::size_t>(available.Width()) * static_cast<std::size_t>(available.Height());
-        if (!state_->capture->read(available, pixels) || pixels.size() != count)
+        if (!state_->read(available, pixels) || pixels.size() != count)
             return std::nullopt;
         for (int y = available.Top; y < available.Bottom; ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y - wanted.Top));
@@ -74,6 +83,7 @@ private:
 TDeviceContext::TDeviceContext() : state_(std::make_shared<State>())
 {
     state_->capture = CurrentScreenCapture();
+    state_->tick = samplingTick;
     state_->held = state_->capture->status() == ScreenCapture::Status::Ready;
 }
 
@@ -88,10 +98,10 @@ bool TDeviceContext::Valid() const { return state_->held; }
 
 TColor TDeviceContext::Pixel(int x, int y) const
 {
-    if (!state_->held || !onScreen(state_->capture->monitors(), x, y))
+    if (!state_->held || !onScreen(state_->monitors(), x, y))
         return TCanvas::kInvalidColour;
     std::vector<TColor> pixel;
-    if (!state_->capture->read(Rect(x, y, x + 1, y + 1), pixel) || pixel.size() != 1)
+    if (!state_->read(Rect(x, y, x + 1, y + 1), pixel) || pixel.size() != 1)
         return TCanvas::kInvalidColour;
     return pixel.front();
 }
@@ -99,3 +109,13 @@ TColor TDeviceContext::Pixel(int x, int y) const
 std::shared_ptr<CanvasSurface> TDeviceContext::Surface() const { return std::make_shared<ScreenSurface>(state_); }
 
 TPoint GetCursorPos() { return CurrentScreenCapture()->hotSpot(); }
+
+void SampleTickPixels(std::shared_ptr<const TickPixels> pixels, const std::function<void()>& sample)
+{
+    struct Sampling {
+        std::shared_ptr<const TickPixels> outer = samplingTick;
+        ~Sampling() { samplingTick = outer; }
+    } const restoredAfterwards;
+    samplingTick = std::move(pixels);
+    sample();
+}

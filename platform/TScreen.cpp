@@ -1,7 +1,10 @@
 #include "TScreen.h"
 
+#include "TApplication.h"
+#include "ErrorTexts.h"
 #include "TBitmap.h"
 #include "private/QtColour.h"
+#include "private/TickPixels.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -76,8 +79,46 @@ void TScreen::SetCursor(TCursor cursor)
 
 void TScreen::StartReading() { CurrentScreenCapture()->start(); }
 
-void TScreen::StopReading() { CurrentScreenCapture()->stop(); }
+void TScreen::StopReading()
+{
+    ++ticksAsked_;
+    CurrentScreenCapture()->stop();
+}
 
 ScreenCapture::Status TScreen::ReadingStatus() const { return CurrentScreenCapture()->status(); }
 
-String TScreen::ReadingFailure() const { return CurrentScreenCapture()->failureText(); }
+String TScreen::ReadingFailure() const
+{
+    const String failure = CurrentScreenCapture()->failureText();
+    return failure.empty() ? screenUnreadableText("es kommen keine Bilder vom Bildschirm.") : failure;
+}
+
+void TScreen::ReadThen(const TRect& rect, std::function<void()> sample)
+{
+    const std::shared_ptr<ScreenCapture> capture = CurrentScreenCapture();
+    const std::uint64_t tick = ++ticksAsked_;
+    std::vector<TRect> monitors = capture->monitors();
+    const TRect wanted = rect.Intersected(boundingRectOf(monitors));
+    if (wanted.Width() == 0) {
+        SampleTickPixels(std::make_shared<TickPixels>(TickPixels{wanted, {}, std::move(monitors)}), sample);
+        return;
+    }
+    // Pixels handed over inside fetch() come within the tick's own handler;
+    // later ones come from the event loop and need the boundary.
+    // The backend keeps the delivery until the pixels come, so it holds its
+    // backend only weakly.
+    auto fetching = std::make_shared<bool>(true);
+    const std::weak_ptr<ScreenCapture> from = capture;
+    capture->fetch(wanted, [this, from, tick, wanted, sample, fetching](const std::vector<TColor>& pixels) {
+        const auto count = static_cast<std::size_t>(wanted.Width()) * static_cast<std::size_t>(wanted.Height());
+        const std::shared_ptr<ScreenCapture> capture = from.lock();
+        if (!capture || tick != ticksAsked_ || pixels.size() != count)
+            return;
+        auto got = std::make_shared<TickPixels>(TickPixels{wanted, pixels, capture->monitors()});
+        if (*fetching)
+            SampleTickPixels(std::move(got), sample);
+        else
+            Application->Dispatch([&] { SampleTickPixels(got, sample); });
+    });
+    *fetching = false;
+}

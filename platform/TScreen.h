@@ -3,6 +3,8 @@
 #include "ScreenCapture.h"
 #include "Types.h"
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class TBitmap;
@@ -39,11 +41,22 @@ public:
     void StartReading();
     void StopReading();
     ScreenCapture::Status ReadingStatus() const;
-    // Why the screen cannot be read, for the error box.
+    // Why the screen cannot be read, or gives no pixels, for the error box.
     String ReadingFailure() const;
+
+    // Asks for the screen's pixels in rect for one tick of the picker and
+    // runs sample once they are in, with every device context taken
+    // meanwhile reading them: at once where the screen is read at once,
+    // otherwise later from the event loop, through the handler boundary.
+    // Parts of rect off every monitor need no pixels. A tick that gets no
+    // pixels runs nothing, nor one whose pixels come only after the next
+    // ReadThen() or StopReading().
+    void ReadThen(const TRect& rect, std::function<void()> sample);
 
 private:
     TCursor cursor_ = crDefault;
+    // Counts the ticks asked for, so that late pixels find they are stale.
+    std::uint64_t ticksAsked_ = 0;
 };
 
 extern TScreen* Screen;

@@ -43,6 +43,7 @@ void TFormTintomat::pickerButtonMouseDown(TObject*, TMouseButton, TShiftState, i
 {
     pickerTimer->SetEnabled(true);
     Screen->SetCursor(kPickingCursor);
+    ticksWithoutPixels = 0;
     Screen->StartReading();
 }
 
@@ -70,12 +71,29 @@ void TFormTintomat::pickerTimerTick(TObject*)
         stopPicking();
         throw EInvalidOperation(Screen->ReadingFailure());
     }
+    // A tick that gets no pixels writes nothing, so that a stalled desktop
+    // leaves the last colour rather than a made-up one; a drag that has got
+    // none for a while says why, once.
+    if (ticksWithoutPixels >= kTicksWithoutPixelsBeforeBox) {
+        pickerTimer->SetEnabled(false);
+        throw EInvalidOperation(Screen->ReadingFailure());
+    }
+    ++ticksWithoutPixels;
+    const TPoint hotSpot = GetCursorPos();
+    Screen->ReadThen(magnifiedSquare(hotSpot), [this, hotSpot] {
+        ticksWithoutPixels = 0;
+        sampleScreen(hotSpot);
+    });
+}
+
+void TFormTintomat::sampleScreen(TPoint hotSpot)
+{
     {
         // Both contexts are given back at the end of this block, also when
         // the copy raises because the desktop cannot be read.
         const TDeviceContext screen = TDeviceContext::OfScreen();
-        const TPoint hotSpot = GetCursorPos();
-        writeDecimalFields(screen.Pixel(hotSpot.X + kSampleOffset, hotSpot.Y + kSampleOffset));
+        const TPoint sampled = sampledPixel(hotSpot);
+        writeDecimalFields(screen.Pixel(sampled.X, sampled.Y));
         const TDeviceContext desktop = TDeviceContext::OfDesktopWindow();
         TCanvas desktopCanvas(desktop.Surface());
         magnifier->Canvas().CopyRect(magnifier->ClientRect(), desktopCanvas, magnifiedSquare(hotSpot));

@@ -118,10 +118,17 @@ private:
     // longer read.
     void stopPicking();
     void paintWebPalette();
+    // The second half of a picker tick, once the screen's pixels around the
+    // hot spot are in: the sampled pixel into the fields, the square into
+    // the magnifier.
+    void sampleScreen(TPoint hotSpot);
 
     // True from a press on one of the four pictures until a release is
     // reported by one of them.
     bool pictureButtonDown = false;
+    // Picker ticks in a row, since the press or the last pixels, that have
+    // got no pixels (so far).
+    int ticksWithoutPixels = 0;
 };
 
 extern TFormTintomat* FormTintomat;

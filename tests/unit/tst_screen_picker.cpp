@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -42,9 +43,13 @@ public:
     TPoint pointer{100, 100};
     Status state = Status::Ready;
     String failure = "Der Bildschirm kann nicht gelesen werden: Zugriff verweigert.";
-    // Reads of more than one pixel fail, as the square's does where only
-    // single pixels can be had.
-    bool squaresReadable = true;
+    // Whether a read gets pixels; without, the session stays in its state,
+    // as where a frame has not come.
+    bool pixelsCome = true;
+    // Fetches held back until the test delivers them, as a backend that
+    // waits for the compositor does.
+    bool deferFetches = false;
+    std::vector<std::pair<TRect, Delivery>> deferred;
     int starts = 0;
     int stops = 0;
     int hotSpotQueries = 0;
@@ -63,13 +68,28 @@ public:
     bool read(const TRect& rect, std::vector<TColor>& pixels) override
     {
         reads.push_back(rect);
-        if (!squaresReadable && rect.Width() * rect.Height() > 1)
+        if (!pixelsCome)
             return false;
         pixels.clear();
         for (int y = rect.Top; y < rect.Bottom; ++y)
             for (int x = rect.Left; x < rect.Right; ++x)
                 pixels.push_back(colourAt(x, y));
         return true;
+    }
+    void fetch(const TRect& rect, const Delivery& deliver) override
+    {
+        if (deferFetches)
+            deferred.emplace_back(rect, deliver);
+        else
+            ScreenCapture::fetch(rect, deliver);
+    }
+    // Hands the pixels of the index-th deferred fetch over, as from the
+    // event loop.
+    void deliverDeferred(std::size_t index)
+    {
+        std::vector<TColor> pixels;
+        read(deferred.at(index).first, pixels);
+        deferred.at(index).second(pixels);
     }
 };
 
@@ -100,6 +120,15 @@ QString firstMagnifierDifference(TFormTintomat& form, const std::function<TColor
     return {};
 }
 
+std::vector<TColor> magnifierPixels(TFormTintomat& form)
+{
+    std::vector<TColor> pixels;
+    for (int y = 0; y < kMagnifierSize; ++y)
+        for (int x = 0; x < kMagnifierSize; ++x)
+            pixels.push_back(form.magnifier->Canvas().Pixel(x, y));
+    return pixels;
+}
+
 } // namespace
 
 class TestScreenPicker : public QObject {
@@ -128,27 +157,26 @@ private slots:
         QTest::addColumn<Monitors>("monitors");
         QTest::addColumn<TPoint>("hotSpot");
         QTest::addColumn<QString>("fields");
-        QTest::addColumn<TRect>("sampleRead");
         QTest::addColumn<TRect>("squareRead");
 
         const Monitors one{Rect(0, 0, 1920, 1080)};
         // Two monitors of different heights leave a gap below the left one.
         const Monitors two{Rect(0, 0, 1280, 1024), Rect(1280, 0, 2560, 1440)};
         QTest::newRow("hot spot (100, 100) samples (116, 116), square (96, 96) to (135, 135)")
-            << one << TPoint{100, 100} << "116 116 232" << Rect(116, 116, 117, 117) << Rect(96, 96, 136, 136);
+            << one << TPoint{100, 100} << "116 116 232" << Rect(96, 96, 136, 136);
         QTest::newRow("rows and columns are not swapped")
-            << one << TPoint{100, 90} << "116 106 222" << Rect(116, 106, 117, 107) << Rect(96, 86, 136, 126);
+            << one << TPoint{100, 90} << "116 106 222" << Rect(96, 86, 136, 126);
         QTest::newRow("top-left corner: the off-screen part of the square is filled")
-            << one << TPoint{0, 0} << "16 16 32" << Rect(16, 16, 17, 17) << Rect(0, 0, 36, 36);
+            << one << TPoint{0, 0} << "16 16 32" << Rect(0, 0, 36, 36);
         QTest::newRow("sample off the screen's right edge gives 255 three times")
-            << one << TPoint{1910, 500} << "255 255 255" << TRect{} << Rect(1906, 496, 1920, 536);
+            << one << TPoint{1910, 500} << "255 255 255" << Rect(1906, 496, 1920, 536);
         QTest::newRow("sample off the bottom-right corner gives 255 three times")
-            << one << TPoint{1919, 1079} << "255 255 255" << TRect{} << Rect(1915, 1075, 1920, 1080);
+            << one << TPoint{1919, 1079} << "255 255 255" << Rect(1915, 1075, 1920, 1080);
         QTest::newRow("second monitor: the gap below the first one is off the screen")
             << two << TPoint{1270, 1010} << QString(decimalTexts(coordinates(1286, 1026)))
-            << Rect(1286, 1026, 1287, 1027) << Rect(1266, 1006, 1306, 1046);
+            << Rect(1266, 1006, 1306, 1046);
         QTest::newRow("sample in the gap between monitors gives 255 three times")
-            << two << TPoint{1000, 1100} << "255 255 255" << TRect{} << Rect(996, 1096, 1036, 1136);
+            << two << TPoint{1000, 1100} << "255 255 255" << Rect(996, 1096, 1036, 1136);
     }
 
     void tickSamplesAndMagnifiesAroundTheHotSpot()
@@ -156,7 +184,6 @@ private slots:
         QFETCH(Monitors, monitors);
         QFETCH(TPoint, hotSpot);
         QFETCH(QString, fields);
-        QFETCH(TRect, sampleRead);
         QFETCH(TRect, squareRead);
         screen->monitorList = monitors;
         screen->colourAt = coordinates;
@@ -166,12 +193,9 @@ private slots:
         tickPicker(*form);
 
         QCOMPARE(fieldsOf(*form), fields);
-        // Only what the tick needs is read: the sampled pixel and the square.
-        std::vector<TRect> expectedReads;
-        if (sampleRead.Width() > 0)
-            expectedReads.push_back(sampleRead);
-        expectedReads.push_back(squareRead);
-        QVERIFY(screen->reads == expectedReads);
+        // Only what the tick needs is read, once: the square that holds the
+        // sampled pixel, as far as it lies on the monitors.
+        QVERIFY(screen->reads == std::vector<TRect>{squareRead});
         const QString difference = firstMagnifierDifference(*form, [&](int x, int y) {
             if (x == kCrosshair || y == kCrosshair)
                 return clBlack;
@@ -265,20 +289,125 @@ private slots:
         QVERIFY(TintomatTestSupport::boxTexts().empty());
     }
 
-    void unreadableDesktopRaisesTheCanvasErrorAfterTheFields()
+    void tickThatGetsNoPixelsWritesNothing()
     {
+        auto form = TintomatTestSupport::newWindow();
+        pressPicker(*form);
         screen->colourAt = [](int, int) { return kOrange; };
-        screen->squaresReadable = false;
+        tickPicker(*form);
+        QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
+        const std::vector<TColor> magnified = magnifierPixels(*form);
+
+        // No white in the fields, no black in the magnifier, no box: the last
+        // sample stays.
+        screen->pixelsCome = false;
+        screen->colourAt = [](int, int) { return kCornflower; };
+        for (int tick = 1; tick < kTicksWithoutPixelsBeforeBox; ++tick)
+            tickPicker(*form);
+
+        QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
+        QVERIFY(magnifierPixels(*form) == magnified);
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+        QVERIFY(form->pickerTimer->Enabled());
+
+        // Pixels again: the count of ticks without starts afresh.
+        screen->pixelsCome = true;
+        tickPicker(*form);
+        QCOMPARE(fieldsOf(*form), decimalTexts(kCornflower));
+        screen->pixelsCome = false;
+        for (int tick = 1; tick < kTicksWithoutPixelsBeforeBox; ++tick)
+            tickPicker(*form);
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+        releasePicker(*form);
+    }
+
+    void dragWithoutPixelsForTwoSecondsSaysWhyOnce()
+    {
+        screen->pixelsCome = false;
+        screen->failure = "Der Bildschirm kann nicht gelesen werden: PipeWire antwortet nicht.";
         auto form = TintomatTestSupport::newWindow();
         pressPicker(*form);
 
+        for (int tick = 0; tick < kTicksWithoutPixelsBeforeBox; ++tick)
+            tickPicker(*form);
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
         tickPicker(*form);
 
-        QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{"Leinwand/Bild erlaubt kein Zeichnen."});
-        QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
-        QVERIFY(form->pickerTimer->Enabled());
-        QCOMPARE(Screen->Cursor(), 1);
+        QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{screen->failure});
+        QVERIFY(!form->pickerTimer->Enabled());
+        QCOMPARE(fieldsOf(*form), QString("0 0 0"));
+        QVERIFY(!form->magnifier->HasPicture());
         releasePicker(*form);
+
+        // The next press counts from nothing again.
+        pressPicker(*form);
+        tickPicker(*form);
+        QCOMPARE(TintomatTestSupport::boxTexts().size(), std::size_t{1});
+        releasePicker(*form);
+    }
+
+    void pixelsThatComeLaterFinishTheirOwnTickOnly()
+    {
+        screen->deferFetches = true;
+        screen->colourAt = coordinates;
+        auto form = TintomatTestSupport::newWindow();
+        pressPicker(*form);
+
+        // The tick asks and returns; its pixels come from the event loop.
+        tickPicker(*form);
+        QCOMPARE(screen->deferred.size(), std::size_t{1});
+        QCOMPARE(screen->deferred[0].first, magnifiedSquare(screen->pointer));
+        QCOMPARE(fieldsOf(*form), QString("0 0 0"));
+        QVERIFY(!form->magnifier->HasPicture());
+        const ChangeCounter changes(*form);
+        screen->deliverDeferred(0);
+        QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(116, 116))));
+        QCOMPARE(changes.decimalFields(), 3);
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(40, 40)), rgbText(coordinates(116, 116)));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(41, 40)), rgbText(clBlack));
+
+        // The pointer moves on: pixels for an earlier tick that come after
+        // the next one was asked for are stale and write nothing.
+        screen->pointer = {300, 200};
+        tickPicker(*form);
+        screen->pointer = {500, 400};
+        tickPicker(*form);
+        screen->deliverDeferred(1);
+        QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(116, 116))));
+        screen->deliverDeferred(2);
+        QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(516, 416))));
+
+        // Nor do pixels that come after the release.
+        screen->pointer = {700, 600};
+        tickPicker(*form);
+        releasePicker(*form);
+        screen->deliverDeferred(3);
+        QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(516, 416))));
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+    }
+
+    void hotSpotsFarOffEveryScreenGiveWhite_data()
+    {
+        QTest::addColumn<TPoint>("hotSpot");
+        QTest::newRow("near the largest coordinate") << TPoint{INT_MAX - 3, INT_MAX};
+        QTest::newRow("near the smallest coordinate") << TPoint{INT_MIN, INT_MIN + 2};
+        QTest::newRow("one far off, one on the screen") << TPoint{100, INT_MAX - 20};
+    }
+
+    void hotSpotsFarOffEveryScreenGiveWhite()
+    {
+        QFETCH(TPoint, hotSpot);
+        screen->pointer = hotSpot;
+        auto form = TintomatTestSupport::newWindow();
+
+        tickPicker(*form);
+
+        QCOMPARE(fieldsOf(*form), QString("255 255 255"));
+        QVERIFY(screen->reads.empty());
+        const QString difference = firstMagnifierDifference(*form, [](int x, int y) {
+            return x == kCrosshair || y == kCrosshair ? clBlack : TDeviceContext::kOffScreenColour;
+        });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void tickWhileThePickingSessionIsPendingSamplesNothing()
