@@ -1,19 +1,24 @@
 #include "PipeWireStreams.h"
 
+#include "CaptureLogging.h"
 #include "CursorMeta.h"
+#include "FrameBuffer.h"
 
 #include <pipewire/pipewire.h>
 #include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
+#include <spa/utils/result.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
 struct PipeWireStreams::Stream {
     PipeWireStreams* owner = nullptr;
     pw_stream* stream = nullptr;
+    std::uint32_t node = 0;
     spa_hook listener{};
     // What the last format negotiation settled, known to the loop thread.
     MappedFrame::ByteOrder order = MappedFrame::ByteOrder::BGRx;
@@ -95,23 +100,25 @@ std::chrono::steady_clock::time_point frameTimeOf(const spa_buffer& buffer)
     return now;
 }
 
-bool hasPixels(const spa_buffer& buffer)
-{
-    if (buffer.n_datas < 1 || !buffer.datas[0].data || !buffer.datas[0].chunk)
-        return false;
-    const spa_chunk& chunk = *buffer.datas[0].chunk;
-    return chunk.size > 0 && (chunk.flags & SPA_CHUNK_FLAG_CORRUPTED) == 0;
-}
-
 } // namespace
 
 // The C callbacks of the streams and the core, on the loop thread.
 struct StreamEvents {
-    static void stateChanged(void* data, pw_stream_state, pw_stream_state state, const char*)
+    static void stateChanged(void* data, pw_stream_state old, pw_stream_state state, const char* error)
     {
         auto& stream = *static_cast<PipeWireStreams::Stream*>(data);
+        if (error)
+            qCWarning(lcCapturePipeWire, "The stream of node %u went from %s to %s: %s", stream.node,
+                      pw_stream_state_as_string(old), pw_stream_state_as_string(state), error);
+        else
+            qCDebug(lcCapturePipeWire, "The stream of node %u went from %s to %s", stream.node,
+                    pw_stream_state_as_string(old), pw_stream_state_as_string(state));
         if (state == PW_STREAM_STATE_STREAMING)
             stream.streamed = true;
+        {
+            const std::lock_guard lock(stream.owner->framesLock_);
+            stream.snapshot.streaming = state == PW_STREAM_STATE_STREAMING;
+        }
         if (state == PW_STREAM_STATE_ERROR || (state == PW_STREAM_STATE_UNCONNECTED && stream.streamed))
             stream.owner->onGone(PipeWireStreams::Health::StreamGone);
     }
@@ -126,9 +133,13 @@ struct StreamEvents {
             return;
         const std::optional<MappedFrame::ByteOrder> order = byteOrderOf(info.format);
         if (!order) {
+            qCWarning(lcCapturePipeWire, "The stream of node %u offers the video format %u, which cannot be read",
+                      stream.node, static_cast<unsigned>(info.format));
             pw_stream_set_error(stream.stream, -EINVAL, "unsupported video format");
             return;
         }
+        qCDebug(lcCapturePipeWire, "The stream of node %u sends %u x %u pixels, format %u", stream.node,
+                info.size.width, info.size.height, static_cast<unsigned>(info.format));
         stream.order = *order;
         stream.negotiatedSize = {static_cast<int>(info.size.width), static_cast<int>(info.size.height)};
 
@@ -168,8 +179,23 @@ struct StreamEvents {
         stream.owner->onProcess(stream);
     }
 
-    static void coreError(void* data, uint32_t id, int, int, const char*)
+    // The compositor ends a cast by removing its node; the stream itself may
+    // just fall idle then.
+    static void globalRemoved(void* data, uint32_t id)
     {
+        auto& streams = *static_cast<PipeWireStreams*>(data);
+        for (const std::unique_ptr<PipeWireStreams::Stream>& stream : streams.streams_) {
+            if (stream->node != id)
+                continue;
+            qCWarning(lcCapturePipeWire, "Node %u, a monitor's stream, is gone", id);
+            streams.onGone(PipeWireStreams::Health::StreamGone);
+        }
+    }
+
+    static void coreError(void* data, uint32_t id, int seq, int res, const char* message)
+    {
+        qCWarning(lcCapturePipeWire, "PipeWire error on object %u (sequence %d): %s: %s", id, seq, spa_strerror(res),
+                  message ? message : "");
         if (id == PW_ID_CORE)
             static_cast<PipeWireStreams*>(data)->onGone(PipeWireStreams::Health::PipeWireGone);
     }
@@ -184,6 +210,13 @@ const pw_stream_events kStreamEvents = [] {
     events.param_changed = StreamEvents::paramChanged;
     events.remove_buffer = StreamEvents::removeBuffer;
     events.process = StreamEvents::process;
+    return events;
+}();
+
+const pw_registry_events kRegistryEvents = [] {
+    pw_registry_events events{};
+    events.version = PW_VERSION_REGISTRY_EVENTS;
+    events.global_remove = StreamEvents::globalRemoved;
     return events;
 }();
 
@@ -202,37 +235,51 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(int fd, const std::vec
     std::unique_ptr<PipeWireStreams> streams(new PipeWireStreams());
     streams->loop_ = pw_thread_loop_new("tintomat-cast", nullptr);
     if (!streams->loop_) {
+        qCWarning(lcCapturePipeWire, "Making PipeWire's thread loop failed: %s", strerror(errno));
         close(fd);
         return nullptr;
     }
     streams->context_ = pw_context_new(pw_thread_loop_get_loop(streams->loop_), nullptr, 0);
     if (!streams->context_ || pw_thread_loop_start(streams->loop_) < 0) {
+        qCWarning(lcCapturePipeWire, "Starting PipeWire's context failed: %s", strerror(errno));
         close(fd);
         return nullptr;
     }
     pw_thread_loop_lock(streams->loop_);
     streams->core_ = pw_context_connect_fd(streams->context_, fd, nullptr, 0);
     if (!streams->core_) {
+        qCWarning(lcCapturePipeWire, "Connecting to PipeWire failed: %s", strerror(errno));
         pw_thread_loop_unlock(streams->loop_);
         return nullptr;
     }
     streams->coreListener_ = std::make_unique<spa_hook>();
     pw_core_add_listener(streams->core_, streams->coreListener_.get(), &kCoreEvents, streams.get());
+    streams->registry_ = pw_core_get_registry(streams->core_, PW_VERSION_REGISTRY, 0);
+    if (streams->registry_) {
+        streams->registryListener_ = std::make_unique<spa_hook>();
+        pw_registry_add_listener(streams->registry_, streams->registryListener_.get(), &kRegistryEvents,
+                                 streams.get());
+    }
     for (const std::uint32_t node : nodes) {
         auto stream = std::make_unique<Stream>();
         stream->owner = streams.get();
+        stream->node = node;
         stream->stream = pw_stream_new(streams->core_, "Tintomat screen picker",
                                        pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
                                                          "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
-        if (!stream->stream)
+        if (!stream->stream) {
+            qCWarning(lcCapturePipeWire, "Making a stream for node %u failed: %s", node, strerror(errno));
             continue;
+        }
         pw_stream_add_listener(stream->stream, &stream->listener, &kStreamEvents, stream.get());
         std::uint8_t storage[1024];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
         const spa_pod* params[] = {videoFormats(builder)};
-        pw_stream_connect(stream->stream, PW_DIRECTION_INPUT, node,
-                          static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params,
-                          1);
+        const int connected = pw_stream_connect(
+            stream->stream, PW_DIRECTION_INPUT, node,
+            static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
+        if (connected < 0)
+            qCWarning(lcCapturePipeWire, "Connecting the stream of node %u failed: %s", node, spa_strerror(connected));
         streams->streams_.push_back(std::move(stream));
     }
     pw_thread_loop_unlock(streams->loop_);
@@ -252,6 +299,10 @@ PipeWireStreams::~PipeWireStreams()
             }
             spa_hook_remove(&stream->listener);
             pw_stream_destroy(stream->stream);
+        }
+        if (registry_) {
+            spa_hook_remove(registryListener_.get());
+            pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
         }
         if (core_) {
             spa_hook_remove(coreListener_.get());
@@ -279,7 +330,7 @@ void PipeWireStreams::onProcess(Stream& stream)
             cursor = CursorPosition(data);
             cursorSeen = true;
         }
-        if (hasPixels(data)) {
+        if (CarriesFrame(data, stream.negotiatedSize)) {
             if (newest)
                 pw_stream_queue_buffer(stream.stream, newest);
             newest = buffer;

@@ -13,6 +13,7 @@
 
 struct pw_buffer;
 struct pw_core;
+struct pw_registry;
 struct pw_context;
 struct pw_stream;
 struct pw_thread_loop;
@@ -43,6 +44,10 @@ public:
         std::chrono::steady_clock::time_point arrived;
         // How many frames have come so far.
         std::uint64_t frames = 0;
+        // Whether frames flow now. A stream that PipeWire has unlinked, as
+        // when its session manager has gone, sits paused and sends none;
+        // its held frame is old then.
+        bool streaming = false;
     };
 
     // Connects to PipeWire over fd, which it takes, and starts a stream for
@@ -74,6 +79,9 @@ private:
     pw_context* context_ = nullptr;
     pw_core* core_ = nullptr;
     std::unique_ptr<spa_hook> coreListener_;
+    // Tells when a stream's node goes.
+    pw_registry* registry_ = nullptr;
+    std::unique_ptr<spa_hook> registryListener_;
     std::vector<std::unique_ptr<Stream>> streams_;
     std::atomic<Health> health_{Health::Running};
     std::atomic<std::uint64_t> cursorStamps_{0};

@@ -25,6 +25,7 @@ endif()
 if(portalBuilt)
   add_library(tintomat_wayland_frames STATIC
     wayland/CursorMeta.cpp
+    wayland/FrameBuffer.cpp
     wayland/FrameRegion.cpp
     wayland/StreamLayout.cpp
   )
@@ -32,6 +33,7 @@ if(portalBuilt)
   target_link_libraries(tintomat_wayland_frames PUBLIC PkgConfig::TINTOMAT_PIPEWIRE)
 
   add_library(tintomat_wayland_portal STATIC
+    wayland/CaptureLogging.cpp
     wayland/PipeWireStreams.cpp
     wayland/PortalBackend.cpp
     wayland/PortalScreenCast.cpp

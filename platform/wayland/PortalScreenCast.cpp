@@ -8,7 +8,14 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <algorithm>
+
 namespace {
+
+String backendGoneText(const QString& program)
+{
+    return screenUnreadableText("Der Dienst " + program.toStdString() + " für die Bildschirmfreigabe wurde beendet.");
+}
 
 String textOf(ScreenCastPortal::Failure failure)
 {
@@ -26,16 +33,9 @@ String textOf(ScreenCastPortal::Failure failure)
     case ScreenCastPortal::Failure::SessionClosed:
         return screenUnreadableText("Der Desktop hat die Bildschirmfreigabe beendet.");
     case ScreenCastPortal::Failure::PortalGone:
-        return screenUnreadableText("Der Dienst für die Bildschirmfreigabe wurde beendet.");
+        return backendGoneText(QStringLiteral("xdg-desktop-portal"));
     }
     return screenUnreadableText("Die Bildschirmfreigabe ist fehlgeschlagen.");
-}
-
-String textOf(PipeWireStreams::Health health)
-{
-    if (health == PipeWireStreams::Health::PipeWireGone)
-        return screenUnreadableText("Die Verbindung zu PipeWire ist abgebrochen.");
-    return screenUnreadableText("Der Desktop hat die Bildschirmfreigabe beendet.");
 }
 
 TRect intersection(const TRect& a, const TRect& b)
@@ -51,6 +51,10 @@ struct PortalScreenCast::Monitor {
     std::size_t stream = 0;
     TRect rect;
     PipeWireStreams::Snapshot snapshot;
+
+    // Whether its pixels are the screen's now: a frame has come and frames
+    // still flow.
+    bool readable() const { return snapshot.frameSize.X > 0 && snapshot.streaming; }
 };
 
 PortalScreenCast::PortalScreenCast() = default;
@@ -79,7 +83,9 @@ void PortalScreenCast::start()
             grantTime_ = std::chrono::steady_clock::now();
             phase_ = Phase::Casting;
         },
-        [this](ScreenCastPortal::Failure why) { fail(textOf(why)); });
+        [this](ScreenCastPortal::Failure why) {
+            fail(why == ScreenCastPortal::Failure::SessionClosed ? castEndedText() : textOf(why));
+        });
     portal_->request();
 }
 
@@ -93,15 +99,28 @@ ScreenCapture::Status PortalScreenCast::status()
         return phase_ == Phase::Failed ? Status::Failed : Status::Pending;
     if (phase_ == Phase::Asking)
         return Status::Pending;
-    // Ready once the pointer has been seen on a monitor whose frame has come.
-    for (const Monitor& monitor : currentMonitors()) {
-        if (monitor.snapshot.cursor)
-            return Status::Ready;
-    }
-    return Status::Pending;
+    // Ready once the pointer has been seen and some monitor sends frames.
+    const std::vector<Monitor> monitors = currentMonitors();
+    const bool pointerSeen =
+        std::any_of(monitors.begin(), monitors.end(), [](const Monitor& monitor) { return monitor.snapshot.cursor; });
+    const bool framesFlow =
+        std::any_of(monitors.begin(), monitors.end(), [](const Monitor& monitor) { return monitor.readable(); });
+    return pointerSeen && framesFlow ? Status::Ready : Status::Pending;
 }
 
-String PortalScreenCast::failureText() const { return failureText_; }
+String PortalScreenCast::failureText() const
+{
+    if (phase_ != Phase::Casting)
+        return failureText_;
+    const std::vector<PipeWireStreams::Snapshot> snapshots = streams_->snapshots();
+    const bool stalled = std::any_of(snapshots.begin(), snapshots.end(), [](const PipeWireStreams::Snapshot& stream) {
+        return stream.frames > 0 && !stream.streaming;
+    });
+    if (stalled)
+        return screenUnreadableText("PipeWire leitet die Bilder der Bildschirmfreigabe nicht mehr weiter; meist läuft "
+                                    "dann seine Sitzungsverwaltung WirePlumber nicht.");
+    return screenUnreadableText("Die Bildschirmfreigabe liefert von diesem Bildschirm nur den Mauszeiger, kein Bild.");
+}
 
 TPoint PortalScreenCast::hotSpot()
 {
@@ -134,12 +153,17 @@ bool PortalScreenCast::read(const TRect& rect, std::vector<TColor>& pixels)
         const TRect common = intersection(rect, monitor.rect);
         if (common.Width() == 0)
             continue;
+        // A monitor whose pixels are not to be had is no part off the screen:
+        // the read gives nothing rather than a colour it never saw.
+        if (!monitor.readable())
+            return false;
         const auto inStream = [&](const TRect& r) {
             return Rect(r.Left - monitor.rect.Left, r.Top - monitor.rect.Top, r.Right - monitor.rect.Left,
                         r.Bottom - monitor.rect.Top);
         };
         const TRect origin = inStream(rect);
-        streams_->read(monitor.stream, inStream(common), {origin.Left, origin.Top}, rect.Width(), pixels);
+        if (!streams_->read(monitor.stream, inStream(common), {origin.Left, origin.Top}, rect.Width(), pixels))
+            return false;
     }
     return true;
 }
@@ -155,8 +179,8 @@ std::optional<PortalScreenCast::FrameStamp> PortalScreenCast::frameAtHotSpot()
     return std::nullopt;
 }
 
-// Only the monitors whose first frame has come count: until then their size
-// in pixels is not known, and their pixels cannot be read.
+// Every monitor the portal placed counts, also one whose stream has sent no
+// frame: its pixels cannot be read, but a point on it is on the screen.
 std::vector<PortalScreenCast::Monitor> PortalScreenCast::currentMonitors()
 {
     std::vector<Monitor> monitors;
@@ -166,7 +190,7 @@ std::vector<PortalScreenCast::Monitor> PortalScreenCast::currentMonitors()
     std::vector<StreamPlacement> placements;
     std::vector<std::size_t> indices;
     for (std::size_t i = 0; i < snapshots.size() && i < placements_.size(); ++i) {
-        if (snapshots[i].frameSize.X <= 0)
+        if (snapshots[i].frameSize.X <= 0 && placements_[i].logicalSize.X <= 0)
             continue;
         StreamPlacement placement = placements_[i];
         placement.frameSize = snapshots[i].frameSize;
@@ -181,8 +205,27 @@ std::vector<PortalScreenCast::Monitor> PortalScreenCast::currentMonitors()
 
 void PortalScreenCast::checkHealth()
 {
-    if (phase_ == Phase::Casting && streams_->health() != PipeWireStreams::Health::Running)
-        fail(textOf(streams_->health()));
+    if (phase_ != Phase::Casting)
+        return;
+    switch (streams_->health()) {
+    case PipeWireStreams::Health::Running:
+        break;
+    case PipeWireStreams::Health::PipeWireGone:
+        fail(screenUnreadableText("Die Verbindung zu PipeWire ist abgebrochen."));
+        break;
+    case PipeWireStreams::Health::StreamGone:
+        fail(castEndedText());
+        break;
+    }
+}
+
+// The cast ends with the portal backend that asked the compositor for it, so
+// the box names the backend where one ended on the way.
+String PortalScreenCast::castEndedText() const
+{
+    if (portal_ && !portal_->lostBackend().isEmpty())
+        return backendGoneText(portal_->lostBackend());
+    return screenUnreadableText("Der Desktop hat die Bildschirmfreigabe beendet.");
 }
 
 void PortalScreenCast::fail(String text)

@@ -45,6 +45,7 @@ private:
     void endSession();
     // Notices a cast that broke off since the last look.
     void checkHealth();
+    String castEndedText() const;
 
     struct Monitor;
     std::vector<Monitor> currentMonitors();

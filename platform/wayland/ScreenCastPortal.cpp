@@ -1,13 +1,21 @@
 #include "ScreenCastPortal.h"
 
+#include "CaptureLogging.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +23,9 @@
 namespace {
 
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+// The desktop's own backends of the portal: org.freedesktop.impl.portal.desktop.gnome,
+// .kde, .wlr and so on, each run by the program xdg-desktop-portal-<suffix>.
+const QString kBackendPrefix = QStringLiteral("org.freedesktop.impl.portal.desktop.");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kScreenCast = QStringLiteral("org.freedesktop.portal.ScreenCast");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
@@ -30,6 +41,11 @@ constexpr uint kPersistModeVersion = 4;
 enum Response : uint { kSuccess = 0, kCancelled = 1 };
 
 QDBusConnection bus() { return QDBusConnection::sessionBus(); }
+
+void logError(const char* what, const QDBusError& error)
+{
+    qCWarning(lcCapturePortal).noquote() << what << "failed:" << error.name() << error.message();
+}
 
 // The portal answers a request on an object whose path it builds from the
 // caller's bus name and the token the caller chose.
@@ -73,6 +89,21 @@ void readStreams(const QVariant& value, ScreenCastPortal::Grant& grant)
     streams.endArray();
 }
 
+// The program behind a backend's bus name, for the error box; nothing for a
+// name that does not follow the convention.
+QString backendProgram(const QString& busName)
+{
+    constexpr qsizetype kLongestSuffix = 32;
+    const QString suffix = busName.mid(kBackendPrefix.size());
+    const auto inName = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'; };
+    if (!busName.startsWith(kBackendPrefix) || suffix.isEmpty() || suffix.size() > kLongestSuffix ||
+        !std::all_of(suffix.begin(), suffix.end(), inName))
+        return {};
+    return QStringLiteral("xdg-desktop-portal-") + suffix;
+}
+
+QString ownerText(const QString& owner) { return owner.isEmpty() ? QStringLiteral("none") : owner; }
+
 } // namespace
 
 ScreenCastPortal::ScreenCastPortal(std::function<void(Grant)> granted, std::function<void(Failure)> failed)
@@ -80,11 +111,31 @@ ScreenCastPortal::ScreenCastPortal(std::function<void(Grant)> granted, std::func
 {
     portalWatcher_.setConnection(bus());
     portalWatcher_.addWatchedService(kPortalService);
-    portalWatcher_.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
-    connect(&portalWatcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-        if (step_ != Step::Idle && step_ != Step::Over)
-            fail(Failure::PortalGone);
-    });
+    portalWatcher_.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    // A portal that ends, or is replaced by another, takes the session with
+    // it; the new one knows nothing of it.
+    connect(&portalWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString& name, const QString& oldOwner, const QString& newOwner) {
+                qCWarning(lcCapturePortal).noquote()
+                    << name << "changed its owner from" << ownerText(oldOwner) << "to" << ownerText(newOwner);
+                if (!oldOwner.isEmpty() && step_ != Step::Idle && step_ != Step::Over) {
+                    sessionPath_.clear();
+                    fail(Failure::PortalGone);
+                }
+            });
+    // Which backend serves the screen cast is the portal's business, so a
+    // backend that ends is only noted; the cast it served ends too, and that
+    // is what fails the session.
+    backendWatcher_.setConnection(bus());
+    backendWatcher_.addWatchedService(kBackendPrefix.chopped(1) + QLatin1Char('*'));
+    backendWatcher_.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    connect(&backendWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString& name, const QString& oldOwner, const QString& newOwner) {
+                qCWarning(lcCapturePortal).noquote()
+                    << name << "changed its owner from" << ownerText(oldOwner) << "to" << ownerText(newOwner);
+                if (!oldOwner.isEmpty() && step_ != Step::Idle && step_ != Step::Over)
+                    lostBackend_ = backendProgram(name);
+            });
 }
 
 ScreenCastPortal::~ScreenCastPortal()
@@ -104,7 +155,15 @@ void ScreenCastPortal::request()
     checkProperties();
 }
 
-QString ScreenCastPortal::newToken() { return QStringLiteral("tintomat%1").arg(++tokenCount_); }
+// The portal and its backend name a request's and a session's objects after
+// the token, and keep an object as long as they think it lives, also across
+// a restart of the other one: so no token is given twice while the program
+// runs, whichever session asks.
+QString ScreenCastPortal::newToken()
+{
+    static std::atomic<unsigned> tokenCount{0};
+    return QStringLiteral("tintomat%1").arg(++tokenCount);
+}
 
 // A desktop without the portal, or whose portal casts no monitors or keeps
 // the pointer to itself, cannot serve the picker: say so before any chooser
@@ -123,10 +182,12 @@ void ScreenCastPortal::checkProperties()
         if (step_ == Step::Over)
             return;
         if (reply.isError()) {
+            logError("Reading the screen cast's properties", reply.error());
             fail(Failure::NoPortal);
             return;
         }
         const QVariantMap properties = reply.value();
+        qCDebug(lcCapturePortal) << "The screen cast's properties:" << properties;
         if ((properties.value(QStringLiteral("AvailableSourceTypes")).toUInt() & kMonitorSource) == 0) {
             fail(Failure::NoPortal);
             return;
@@ -183,12 +244,17 @@ void ScreenCastPortal::openRemote()
         if (step_ != Step::OpenRemote)
             return;
         if (reply.isError() || !reply.value().isValid()) {
+            if (reply.isError())
+                logError("OpenPipeWireRemote", reply.error());
+            else
+                qCWarning(lcCapturePortal) << "OpenPipeWireRemote gave no file descriptor";
             fail(Failure::NoPipeWire);
             return;
         }
         // The descriptor in the reply closes with it; the grant keeps a copy.
         grant_.pipeWireFd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
         if (grant_.pipeWireFd < 0) {
+            qCWarning(lcCapturePortal) << "Copying PipeWire's file descriptor failed:" << strerror(errno);
             fail(Failure::NoPipeWire);
             return;
         }
@@ -218,16 +284,21 @@ void ScreenCastPortal::call(const QString& method, const QVariantList& arguments
     QDBusMessage message = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenCast, method);
     message.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(message), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, step](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        if (finished->isError() && step_ == step)
-            fail(Failure::PortalError);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, step, method](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                if (!finished->isError())
+                    return;
+                logError(qPrintable(method), finished->error());
+                if (step_ == step)
+                    fail(Failure::PortalError);
+            });
 }
 
 void ScreenCastPortal::onResponse(uint response, const QVariantMap& results)
 {
     if (response != kSuccess) {
+        qCWarning(lcCapturePortal) << "The portal answered" << response << results;
         fail(response == kCancelled ? Failure::Refused : Failure::PortalError);
         return;
     }
@@ -254,8 +325,9 @@ void ScreenCastPortal::onResponse(uint response, const QVariantMap& results)
     }
 }
 
-void ScreenCastPortal::onSessionClosed(const QVariantMap&)
+void ScreenCastPortal::onSessionClosed(const QVariantMap& details)
 {
+    qCWarning(lcCapturePortal) << "The portal closed the session" << sessionPath_ << details;
     sessionPath_.clear();
     fail(Failure::SessionClosed);
 }

@@ -47,6 +47,11 @@ public:
     // Calls neither callback any more; for a session given up on.
     void abandon() { step_ = Step::Over; }
 
+    // The program name of a portal backend, such as xdg-desktop-portal-gnome,
+    // that ended while the session lived; empty when none did. The desktop's
+    // cast ends with the backend that asked for it.
+    QString lostBackend() const { return lostBackend_; }
+
 private slots:
     void onResponse(uint response, const QVariantMap& results);
     void onSessionClosed(const QVariantMap& details);
@@ -62,15 +67,16 @@ private:
     void awaitResponse(Step step, const QString& token);
     void call(const QString& method, const QVariantList& arguments, Step step, const QString& token);
     void fail(Failure why);
-    QString newToken();
+    static QString newToken();
 
     std::function<void(Grant)> granted_;
     std::function<void(Failure)> failed_;
     QDBusServiceWatcher portalWatcher_;
+    QDBusServiceWatcher backendWatcher_;
+    QString lostBackend_;
     Step step_ = Step::Idle;
     uint version_ = 0;
     QString requestPath_;
     QString sessionPath_;
     Grant grant_;
-    int tokenCount_ = 0;
 };

@@ -18,7 +18,9 @@ std::vector<TRect> MonitorRects(const std::vector<StreamPlacement>& streams)
 {
     std::vector<TRect> monitors;
     monitors.reserve(streams.size());
-    for (const StreamPlacement& stream : streams) {
+    for (StreamPlacement stream : streams) {
+        if (stream.frameSize.X <= 0 || stream.frameSize.Y <= 0)
+            stream.frameSize = stream.logicalSize;
         const int left = scaledPosition(stream.position.X, stream.logicalSize.X, stream.frameSize.X);
         const int top = scaledPosition(stream.position.Y, stream.logicalSize.Y, stream.frameSize.Y);
         monitors.push_back(Rect(left, top, left + stream.frameSize.X, top + stream.frameSize.Y));

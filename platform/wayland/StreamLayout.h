@@ -12,6 +12,7 @@ struct StreamPlacement {
     TPoint position;
     // Zero when the portal did not say; the frame size stands in then.
     TPoint logicalSize;
+    // Zero until the stream has sent its first frame.
     TPoint frameSize;
 };
 
@@ -19,6 +20,7 @@ struct StreamPlacement {
 // in the same order. Each monitor keeps its frame's size and has its
 // position multiplied by its own scale (frame size over logical size), so a
 // desktop that scales every monitor alike keeps its monitors edge to edge.
+// A stream that has sent no frame yet takes its logical size.
 std::vector<TRect> MonitorRects(const std::vector<StreamPlacement>& streams);
 
 // A point of a stream's frame, in stream pixels, as a screen point.

@@ -1,4 +1,5 @@
 #include "platform/wayland/CursorMeta.h"
+#include "platform/wayland/FrameBuffer.h"
 #include "platform/wayland/FrameRegion.h"
 #include "platform/wayland/StreamLayout.h"
 
@@ -34,6 +35,43 @@ struct BufferWithMeta {
     spa_buffer buffer{};
 };
 
+// A buffer of a screen-cast stream for a frame of 4 x 2 pixels, as a
+// compositor queues it: one data block with its chunk, a header and the
+// pointer's position. By default it carries the whole frame, every byte 0,
+// as memory nobody drew into holds; each case spoils one thing.
+struct StreamBuffer {
+    static constexpr int kFrameWidth = 4;
+    static constexpr int kFrameHeight = 2;
+    static constexpr std::uint32_t kFrameBytes = kFrameWidth * kFrameHeight * 4;
+
+    StreamBuffer() : memory(kFrameBytes, 0)
+    {
+        chunk.size = kFrameBytes;
+        chunk.stride = kFrameWidth * 4;
+        data.data = memory.data();
+        data.maxsize = kFrameBytes;
+        data.chunk = &chunk;
+        metas[0] = {SPA_META_Header, sizeof(header), &header};
+        cursor.id = 1;
+        metas[1] = {SPA_META_Cursor, sizeof(cursor), &cursor};
+        buffer.n_metas = 2;
+        buffer.metas = metas;
+        buffer.n_datas = 1;
+        buffer.datas = &data;
+    }
+
+    std::vector<std::uint8_t> memory;
+    spa_chunk chunk{};
+    spa_data data{};
+    spa_meta_header header{};
+    spa_meta_cursor cursor{};
+    spa_meta metas[2]{};
+    spa_buffer buffer{};
+};
+
+// What a case does to the buffer.
+using SpoilBuffer = void (*)(StreamBuffer&);
+
 // A frame of 4 x 3 pixels with 2 pixels' padding at the end of each row;
 // the pixel at (x, y) has red 10x + y, green 100 + y and blue 200 + x, and
 // the padding is 0xEE throughout.
@@ -60,9 +98,11 @@ TColor expectedAt(int x, int y) { return RGB(10 * x + y, 100 + y, 200 + x); }
 
 } // namespace
 
+Q_DECLARE_METATYPE(SpoilBuffer)
+
 // The pure parts of reading the screen through a screen cast: where each
 // monitor's stream lies on the screen, the pointer in a buffer's metadata,
-// and a region read out of a mapped frame.
+// which buffers carry a frame, and a region read out of a mapped frame.
 class TestScreenCastFrames : public QObject {
     Q_OBJECT
 
@@ -83,6 +123,11 @@ private slots:
             << Placements{{{-1280, 0}, {1280, 720}, {1920, 1080}}} << Rects{Rect(-1920, 0, 0, 1080)};
         QTest::newRow("no logical size: the frame's size stands in")
             << Placements{{{100, 50}, {0, 0}, {800, 600}}} << Rects{Rect(100, 50, 900, 650)};
+        // A monitor whose stream sends only the pointer is still on the
+        // screen, where it lies, and not a gap off it.
+        QTest::newRow("no frame yet: the logical size stands in")
+            << Placements{{{0, 0}, {1024, 768}, {}}, {{1024, 0}, {1280, 800}, {1280, 800}}}
+            << Rects{Rect(0, 0, 1024, 768), Rect(1024, 0, 2304, 800)};
     }
 
     void monitorsInPhysicalPixels()
@@ -114,6 +159,50 @@ private slots:
 
         BufferWithMeta otherMeta(SPA_META_Header, sizeof(spa_meta_cursor));
         QCOMPARE(CursorPosition(otherMeta.buffer), std::nullopt);
+    }
+
+    // Compositors move the pointer with buffers that carry no pixels: their
+    // memory holds an old frame or none ever drawn, all black. Only a buffer
+    // whose chunk says it holds the whole frame is one.
+    void cursorOnlyBuffersAreNoFrames_data()
+    {
+        using Spoil = SpoilBuffer;
+        QTest::addColumn<Spoil>("spoil");
+        QTest::addColumn<bool>("frame");
+        QTest::newRow("a whole frame") << Spoil([](StreamBuffer&) {}) << true;
+        QTest::newRow("a whole frame, rows padded")
+            << Spoil([](StreamBuffer& b) {
+                   b.memory.resize(StreamBuffer::kFrameBytes * 2);
+                   b.data.data = b.memory.data();
+                   b.data.maxsize = b.chunk.size = StreamBuffer::kFrameBytes * 2;
+                   b.chunk.stride = StreamBuffer::kFrameWidth * 8;
+               })
+            << true;
+        QTest::newRow("pointer only: empty chunk") << Spoil([](StreamBuffer& b) { b.chunk.size = 0; }) << false;
+        QTest::newRow("pointer only: empty chunk marked corrupted") << Spoil([](StreamBuffer& b) {
+            b.chunk.size = 0;
+            b.chunk.flags = SPA_CHUNK_FLAG_CORRUPTED;
+        }) << false;
+        QTest::newRow("pointer only: full chunk marked corrupted")
+            << Spoil([](StreamBuffer& b) { b.chunk.flags = SPA_CHUNK_FLAG_CORRUPTED; }) << false;
+        QTest::newRow("never drawn: header marked corrupted")
+            << Spoil([](StreamBuffer& b) { b.header.flags = SPA_META_HEADER_FLAG_CORRUPTED; }) << false;
+        QTest::newRow("chunk short of the last row")
+            << Spoil([](StreamBuffer& b) { b.chunk.size = StreamBuffer::kFrameBytes - 4; }) << false;
+        QTest::newRow("chunk beyond its memory") << Spoil([](StreamBuffer& b) { b.chunk.offset = 4; }) << false;
+        QTest::newRow("rows narrower than the frame")
+            << Spoil([](StreamBuffer& b) { b.chunk.stride = StreamBuffer::kFrameWidth * 2; }) << false;
+        QTest::newRow("no memory mapped") << Spoil([](StreamBuffer& b) { b.data.data = nullptr; }) << false;
+        QTest::newRow("no data block") << Spoil([](StreamBuffer& b) { b.buffer.n_datas = 0; }) << false;
+    }
+
+    void cursorOnlyBuffersAreNoFrames()
+    {
+        QFETCH(SpoilBuffer, spoil);
+        QFETCH(bool, frame);
+        StreamBuffer buffer;
+        spoil(buffer);
+        QCOMPARE(CarriesFrame(buffer.buffer, {StreamBuffer::kFrameWidth, StreamBuffer::kFrameHeight}), frame);
     }
 
     void regionOfAFrame_data()
