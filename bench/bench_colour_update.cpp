@@ -41,6 +41,7 @@ extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* memory, std::size_t size);
+void __libc_free(void* memory);
 
 void* malloc(std::size_t size)
 {
@@ -61,16 +62,19 @@ void* realloc(void* memory, std::size_t size)
 }
 }
 
+// On the C heap's own entry points too, so that the compiler sees no block of
+// operator new handed to free.
 void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
+    heapBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = __libc_malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept { __libc_free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { __libc_free(memory); }
 
 namespace {
 

@@ -21,6 +21,19 @@ namespace {
 constexpr int kRepeatDelayMs = 400;
 constexpr int kFocusFrameInset = 2;
 
+// The time between repeats at the desktop's key repeat rate, in repeats per
+// second; Qt 6.5 gives the rate with its fraction.
+int autoRepeatIntervalMs()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    const qreal rate = std::max<qreal>(1, QGuiApplication::styleHints()->keyboardAutoRepeatRateF());
+    return qRound(1000 / rate);
+#else
+    const int rate = std::max(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
+    return 1000 / rate;
+#endif
+}
+
 // The focus frame lies over both arrows, which would hide anything the
 // control drew itself.
 class FocusFrame : public QWidget {
@@ -100,8 +113,7 @@ private:
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRepeat(true);
         button->setAutoRepeatDelay(kRepeatDelayMs);
-        const int rate = std::max(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
-        button->setAutoRepeatInterval(1000 / rate);
+        button->setAutoRepeatInterval(autoRepeatIntervalMs());
         // A step comes with the press, and with every repeat while the arrow
         // is held; the release adds none.
         connect(button, &QToolButton::pressed, this, [this, direction] { step(direction); });

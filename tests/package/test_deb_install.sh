@@ -21,9 +21,25 @@ yes_if() {
     fi
 }
 
-# listed NAME LIST: whether a Depends list names the package NAME.
+# listed NAME LIST: whether a Depends list names the package NAME, or its
+# 64-bit time variant NAMEt64 (Debian 13 renamed some libraries so).
 listed() {
-    [[ $2 =~ (^|, )$1( |,|$) ]]
+    [[ $2 =~ (^|, )$1(t64)?( |,|$) ]]
+}
+
+# appstream_accepts FILE: "yes" when appstreamcli finds no error in FILE,
+# else what it said. appstream 1.0 exits 3 where it found only warnings
+# (such as no homepage URL, which this program has none of), earlier ones 0;
+# its errors are the lines that start with "E:".
+appstream_accepts() {
+    local said status=0
+    said=$(appstreamcli validate --no-net "$1" 2>&1) || status=$?
+    if ((status == 0)) || { ((status == 3)) && ! grep -q '^E:' <<<"$said"; }; then
+        [[ $said == *W:* ]] && echo "# appstreamcli warns: $(grep '^W:' <<<"$said" | tr '\n' ' ')" >&2
+        echo yes
+    else
+        echo "no: $said"
+    fi
 }
 
 build=${TINTOMAT_BUILD_DIR:?TINTOMAT_BUILD_DIR must name a built tree}
@@ -69,7 +85,7 @@ for size in 32 128; do
 done
 
 metainfo=$share/metainfo/$kAppId.metainfo.xml
-e2e_expect_eq "$(yes_if appstreamcli validate --no-net "$metainfo")" yes "appstreamcli accepts the metainfo"
+e2e_expect_eq "$(appstream_accepts "$metainfo")" yes "appstreamcli finds no error in the metainfo"
 e2e_expect_eq "$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")" \
     "$kAppId.desktop" "the metainfo launches the desktop entry"
 

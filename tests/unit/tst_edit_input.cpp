@@ -24,7 +24,7 @@ std::unique_ptr<TFormTintomat> activeWindow()
 {
     auto form = TintomatTestSupport::newWindow();
     QWidget* window = LayerProbe::widget(*form);
-    QApplication::setActiveWindow(window);
+    window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         qFatal("the window never became active");
     return form;

@@ -19,7 +19,7 @@ QWidget* windowOf(const TFormTintomat& form) { return widgetOfControl(form); }
 
 void activate(const TFormTintomat& form)
 {
-    QApplication::setActiveWindow(windowOf(form));
+    windowOf(form)->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(windowOf(form)));
 }
 

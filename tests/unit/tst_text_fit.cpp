@@ -228,7 +228,7 @@ private slots:
         // once the focus moves on, the field shows its first character.
         auto form = TintomatTestSupport::newWindow();
         QWidget* window = LayerProbe::widget(*form);
-        QApplication::setActiveWindow(window);
+        window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         auto& html = dynamic_cast<TEdit&>(named(*form, "edtHTMLColor"));
         auto* edit = qobject_cast<QLineEdit*>(LayerProbe::widget(html));

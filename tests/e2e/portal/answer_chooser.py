@@ -4,9 +4,13 @@
     answer_chooser.py share|cancel [TIMEOUT_SECONDS]
 
 Waits for a window whose push buttons include "Share" and "Cancel" (GNOME's
-"Screen Share" chooser), performs the click action of the one asked for once
-it is sensitive, until the chooser has gone, and exits 0; exits 1 when no
-chooser shows, or none goes, within the timeout.
+chooser: "Screen Share" up to GNOME 47, "Share Screen" from 48), performs
+the click action of the one asked for once it is sensitive, until the
+chooser has gone, and exits 0; exits 1 when no chooser shows, or none goes,
+within the timeout. Share stays insensitive until a monitor is chosen, so
+before it every monitor is chosen: the items of the chooser's list up to
+GNOME 47, its toggle buttons from 48 (all named after the monitors' vendor,
+none pressed when there are two monitors).
 """
 import sys
 import time
@@ -42,6 +46,29 @@ def lists_of(node, found, depth=0):
         pass
 
 
+def toggles_of(node, found, depth=0):
+    if node is None or depth > 40:
+        return
+    try:
+        if node.getRole() == pyatspi.ROLE_TOGGLE_BUTTON:
+            found.append(node)
+        for child in node:
+            toggles_of(child, found, depth + 1)
+    except Exception:
+        pass
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("click", "activate", "press"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    if names:
+        action.doAction(0)
+
+
 def select_every_monitor(button):
     """Share stays insensitive until a monitor is chosen: choose them all."""
     window = button
@@ -56,6 +83,12 @@ def select_every_monitor(button):
             continue
         for i in range(found.childCount):
             selection.selectChild(i)
+    toggles = []
+    toggles_of(window, toggles)
+    for toggle in toggles:
+        state = toggle.getState()
+        if not (state.contains(pyatspi.STATE_CHECKED) or state.contains(pyatspi.STATE_PRESSED)):
+            press(toggle)
 
 
 def find_button(label):

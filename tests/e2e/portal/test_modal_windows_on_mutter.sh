@@ -21,10 +21,11 @@ picker_app_env=(WAYLAND_DEBUG=client)
 picker_start 1280x800
 trace=$MUTTER_TMP/logs/tintomat
 
-# The Wayland object of the main window's toplevel: the program's first.
-main_toplevel=$(grep -o -m 1 'get_toplevel(new id xdg_toplevel@[0-9]*' "$trace" | grep -o 'xdg_toplevel@[0-9]*')
+# The Wayland object of the main window's toplevel: the program's first
+# (libwayland 1.23 writes it as xdg_toplevel#N, earlier ones as @N).
+main_toplevel=$(grep -o -m 1 'get_toplevel(new id xdg_toplevel[@#][0-9]*' "$trace" | grep -o 'xdg_toplevel[@#][0-9]*')
 [[ -n $main_toplevel ]] || fail "no toplevel in the program's Wayland trace"
-parented() { grep -c "xdg_toplevel@[0-9]*\.set_parent($main_toplevel)" "$trace" || true; }
+parented() { grep -c "xdg_toplevel[@#][0-9]*\.set_parent($main_toplevel)" "$trace" || true; }
 
 click() {
     pointer move $((win_x + $1)) $((win_y + $2)) >/dev/null

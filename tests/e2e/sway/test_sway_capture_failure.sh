@@ -30,10 +30,11 @@ wait_for_windows() {
 
 # "attached", or what the program asked of the compositor instead: the box's
 # toplevel names the main window's as its parent, as the protocol trace of
-# the program's requests shows. sway 1.7 centres every new floating window
+# the program's requests shows (libwayland 1.23 writes an object as
+# xdg_toplevel#N, earlier ones as xdg_toplevel@N). sway 1.7 centres every new floating window
 # on the output all the same, parent or not.
 box_parent() {
-    if grep -q 'xdg_toplevel@[0-9]*\.set_parent(xdg_toplevel@[0-9]*)' "$SWAY_TMP/app.log"; then
+    if grep -q 'xdg_toplevel[@#][0-9]*\.set_parent(xdg_toplevel[@#][0-9]*)' "$SWAY_TMP/app.log"; then
         echo attached
     else
         echo "no parent asked for"
