@@ -92,6 +92,10 @@ box_shown() {
     [[ -n $(other_windows_named "$kBoxCaption") ]]
 }
 
+main_window_focused() {
+    [[ $(xdotool getwindowfocus) == "$((E2E_WINDOW))" ]]
+}
+
 box_gone() {
     e2e_wait_until "$kWaitMs" e2e_window_unmapped "$1"
 }
@@ -113,7 +117,9 @@ expect_error_box() {
     fi
     xdotool key Return
     box_gone "$box" || e2e_fail "the error box is still open after Return"
-    # The program activates the main window again itself; note it when not.
+    # The program activates the main window again itself, which the X server
+    # may carry out a moment after the box is gone; note it when it does not.
+    e2e_wait_until "$kWaitMs" main_window_focused || true
     focus=$(xdotool getwindowfocus)
     e2e_expect_eq "$focus" "$((E2E_WINDOW))" "the main window has the focus again after the box closed"
     [[ $focus == "$((E2E_WINDOW))" ]] || e2e_focus
