@@ -36,7 +36,7 @@ lost=$(free_display_number "${free_display#:}")
 lost_socket=/tmp/.X11-unix/X$lost
 python3 "$(dirname "${BASH_SOURCE[0]}")/tools/socket-stub.py" once "$lost_socket" "/tmp/.X11-unix/X${one_screen#:}" >"$E2E_TMP/stub.out" &
 stub=$!
-e2e_wait_until 5000 grep -q ready "$E2E_TMP/stub.out" || e2e_fail "the stub display did not start"
+e2e_wait_until 5000 grep -qs ready "$E2E_TMP/stub.out" || e2e_fail "the stub display did not start"
 
 # A display name of 100 KB, which the line shows cut to 64 characters.
 long_display=$free_display$(printf 'x%.0s' {1..100000})

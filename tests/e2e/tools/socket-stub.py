@@ -2,14 +2,17 @@
 """A display socket that fails the way a dying display server does.
 
   socket-stub.py close PATH           every connection is closed at once
+  socket-stub.py silent PATH          every connection is taken and never
+                                      answered, as by a hung server
   socket-stub.py once PATH TARGET     the first connection is relayed to the
                                       socket TARGET, every later one closed
 
 It listens on the Unix socket PATH, prints "ready" once it does, and runs
-until it is killed.
+until it is killed or the test that started it ends, and then removes PATH.
 """
 import os
 import selectors
+import signal
 import socket
 import sys
 
@@ -32,9 +35,11 @@ def main():
     selector = selectors.DefaultSelector()
     selector.register(listener, selectors.EVENT_READ)
     pairs = {}
+    taken = []
     relayed = False
-    while True:
-        for key, _ in selector.select():
+    test = os.getppid()
+    while os.getppid() == test:
+        for key, _ in selector.select(timeout=0.5):
             if key.fileobj is listener:
                 client, _ = listener.accept()
                 if target and not relayed:
@@ -42,6 +47,8 @@ def main():
                     pairs.update(relay(client, target))
                     for end in (client, pairs[client]):
                         selector.register(end, selectors.EVENT_READ)
+                elif mode == "silent":
+                    taken.append(client)
                 else:
                     client.close()
                 continue
@@ -56,4 +63,9 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    try:
+        main()
+    finally:
+        if os.path.exists(sys.argv[2]):
+            os.unlink(sys.argv[2])
