@@ -48,13 +48,10 @@ double processCpuMilliseconds()
 
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-// What one tick asks of the backend.
+// What one tick asks of the backend; whether it got pixels.
 bool sampleOnce(PortalScreenCast& capture)
 {
-    if (capture.status() != ScreenCapture::Status::Ready)
-        return false;
-    CaptureTicks::readAsATick(capture);
-    return true;
+    return capture.status() == ScreenCapture::Status::Ready && CaptureTicks::readAsATick(capture);
 }
 
 void fail(const char* why, PortalScreenCast& capture)

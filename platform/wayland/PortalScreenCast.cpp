@@ -95,17 +95,18 @@ void PortalScreenCast::stop() {}
 ScreenCapture::Status PortalScreenCast::status()
 {
     checkHealth();
-    if (phase_ == Phase::Failed || phase_ == Phase::Idle)
-        return phase_ == Phase::Failed ? Status::Failed : Status::Pending;
-    if (phase_ == Phase::Asking)
+    switch (phase_) {
+    case Phase::Idle:
+    case Phase::Asking:
         return Status::Pending;
-    // Ready once the pointer has been seen and some monitor sends frames.
-    const std::vector<Monitor> monitors = currentMonitors();
-    const bool pointerSeen =
-        std::any_of(monitors.begin(), monitors.end(), [](const Monitor& monitor) { return monitor.snapshot.cursor; });
-    const bool framesFlow =
-        std::any_of(monitors.begin(), monitors.end(), [](const Monitor& monitor) { return monitor.readable(); });
-    return pointerSeen && framesFlow ? Status::Ready : Status::Pending;
+    case Phase::Failed:
+        return Status::Failed;
+    case Phase::Casting:
+        break;
+    }
+    // Once granted, a tick reads what the streams have; while they send
+    // nothing of the spot it gets no pixels, and failureText() says why.
+    return Status::Ready;
 }
 
 String PortalScreenCast::failureText() const
@@ -113,13 +114,13 @@ String PortalScreenCast::failureText() const
     if (phase_ != Phase::Casting)
         return failureText_;
     const std::vector<PipeWireStreams::Snapshot> snapshots = streams_->snapshots();
-    const bool stalled = std::any_of(snapshots.begin(), snapshots.end(), [](const PipeWireStreams::Snapshot& stream) {
-        return stream.frames > 0 && !stream.streaming;
-    });
-    if (stalled)
-        return screenUnreadableText("PipeWire leitet die Bilder der Bildschirmfreigabe nicht mehr weiter; meist läuft "
+    const auto any = [&](auto condition) { return std::any_of(snapshots.begin(), snapshots.end(), condition); };
+    if (any([](const PipeWireStreams::Snapshot& stream) { return !stream.streaming; }))
+        return screenUnreadableText("PipeWire leitet die Bilder der Bildschirmfreigabe nicht weiter; meist läuft "
                                     "dann seine Sitzungsverwaltung WirePlumber nicht.");
-    return screenUnreadableText("Die Bildschirmfreigabe liefert von diesem Bildschirm nur den Mauszeiger, kein Bild.");
+    if (any([](const PipeWireStreams::Snapshot& stream) { return stream.frames == 0; }))
+        return screenUnreadableText("Die Bildschirmfreigabe liefert von einem Bildschirm nur den Mauszeiger, kein Bild.");
+    return {};
 }
 
 TPoint PortalScreenCast::hotSpot()
