@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The screen picker on a headless GNOME desktop when a desktop service dies
+# in the middle of a drag and comes back: the portal, its GNOME backend and
+# WirePlumber, one after the other. Each time the user gets one box that
+# names what went away, nothing is written into the fields meanwhile, and
+# once the service is back the next press picks live. Where the grant went
+# with the service, that press brings up the chooser again.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
+
+picker_start 1280x800
+# A spot of the colour window, clear of Tintomat's window, and one whose
+# sampled pixel lies off the screen, which picks white.
+readonly spotX=$((win_x + win_w + 100 < kWidth - 60 ? win_x + win_w + 100 : 100))
+readonly spotY=$((kHeight - 200))
+readonly offX=$((kWidth - 1)) offY=$((kHeight - 1))
+
+# pick_live WHAT [chooser]: a press that picks white off the screen, then the
+# colour window's colour, so that both come from the screen as it is now.
+# With "chooser", the press must bring up the chooser first, which is
+# answered while the button is held.
+pick_live() {
+    local what=$1
+    press_picker
+    drag_to "$offX" "$offY"
+    if [[ ${2:-} == chooser ]]; then
+        poll 20 chooser_open || fail "the chooser did not appear at the first press after $what"
+        answer_chooser share 20
+    fi
+    poll 10 html_is "#FFFFFF" || true
+    expect_eq "$(a11y html)" "#FFFFFF" "off the screen after $what: white, picked live"
+    drag_to "$spotX" "$spotY"
+    poll 10 html_is "#$kBackground" || true
+    pointer up >/dev/null
+    expect_eq "$(a11y html)" "#$kBackground" "the colour window after $what: picked live"
+    expect_eq "$(a11y boxes)" 0 "no box after $what"
+}
+
+# kill_mid_drag NAME BOX [GONE...]: kills the service NAME while a drag
+# picks, waits until the command GONE says the desktop has felt it, moves the
+# pointer on, and expects one box saying BOX and the fields left as they
+# were; then releases and closes the box.
+kill_mid_drag() {
+    local name=$1 box=$2
+    shift 2
+    press_picker
+    drag_to "$spotX" "$spotY"
+    poll 10 html_is "#$kBackground" || fail "the picker did not pick before $name was killed"
+    desktop_kill "$name"
+    (($# == 0)) || poll 10 "$@" || fail "the desktop did not feel $name go"
+    drag_to "$offX" "$offY"
+    poll 10 box_open || fail "no box after $name was killed"
+    sleep 0.5
+    local boxes
+    boxes=$(a11y boxes)
+    expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after $name was killed"
+    expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead $box" "the box names what went away"
+    expect_eq "$(a11y html)" "#$kBackground" "nothing written after $name was killed"
+    pointer up >/dev/null
+    a11y close-box
+    poll 10 no_box_open || fail "the box did not close"
+}
+
+pick_live "the grant" chooser
+
+# The portal and its backend come back as on any desktop: the bus starts
+# them again when a program next asks for them (the next press; for the
+# backend, the portal closing the old session).
+
+# The portal: the grant is gone with it, and the portal that comes back
+# knows nothing of the old session, while its backend still does.
+kill_mid_drag portal "Der Dienst xdg-desktop-portal für die Bildschirmfreigabe wurde beendet."
+pick_live "the portal came back" chooser
+
+# The GNOME backend: mutter ends the cast it asked for.
+kill_mid_drag portal-gnome "Der Dienst xdg-desktop-portal-gnome für die Bildschirmfreigabe wurde beendet."
+pick_live "the GNOME backend came back" chooser
+
+# WirePlumber: PipeWire drops the links it made, so the cast falls silent;
+# the new WirePlumber links it again, and the grant holds.
+cast_unlinked() { ! as_desktop_user pw-link -l | grep -q "tintomat:"; }
+kill_mid_drag wireplumber "PipeWire leitet die Bilder der Bildschirmfreigabe nicht weiter; meist läuft dann seine Sitzungsverwaltung WirePlumber nicht." \
+    cast_unlinked
+desktop_restart wireplumber
+pick_live "WirePlumber came back"
+
+picker_done
