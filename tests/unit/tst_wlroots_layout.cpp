@@ -1,7 +1,11 @@
 #include "platform/wayland/wlroots/OutputMapping.h"
+#include "platform/wayland/wlroots/SwayIpcReply.h"
 #include "platform/wayland/wlroots/SwayTree.h"
+#include "platform/wayland/wlroots/SwayTreeRequest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sys/socket.h>
@@ -65,8 +69,14 @@ private slots:
     void region();
     void windowContent_data();
     void windowContent();
-    void treeRequestFramesTheI3Protocol();
-    void treeRequestGivesUpWhenSwayIsSilent();
+    void windowWithoutAWholeRectIsNoPlace_data();
+    void windowWithoutAWholeRectIsNoPlace();
+    void bufferPoint_data();
+    void bufferPoint();
+    void replyReaderTakesNoMoreThanATree_data();
+    void replyReaderTakesNoMoreThanATree();
+    void treeRequestFramesTheI3ProtocolWithoutBlocking();
+    void treeRequestAnswersNoneWhereSwayIsUnreachable();
 };
 
 void TestWlrootsLayout::screenPoint_data()
@@ -156,6 +166,147 @@ void TestWlrootsLayout::windowContent()
         QCOMPARE(*content, *expected);
 }
 
+void TestWlrootsLayout::windowWithoutAWholeRectIsNoPlace_data()
+{
+    QTest::addColumn<QString>("window");
+    const QString content = R"("window_rect": {"x": 2, "y": 0, "width": 639, "height": 320})";
+    QTest::newRow("no rect") << content;
+    QTest::newRow("a rect without y") << R"("rect": {"x": 318, "width": 643, "height": 322}, )" + content;
+    QTest::newRow("no window_rect") << R"("rect": {"x": 318, "y": 240, "width": 643, "height": 322})";
+    QTest::newRow("x near the largest int")
+        << R"("rect": {"x": 2147483600, "y": 240, "width": 643, "height": 322}, )" + content;
+    QTest::newRow("x near the smallest int")
+        << R"("rect": {"x": -2147483648, "y": 240, "width": 643, "height": 322}, )" + content;
+    QTest::newRow("a width beyond any layout")
+        << R"("rect": {"x": 0, "y": 0, "width": 1, "height": 1}, "window_rect": {"x": 0, "y": 0, "width": 2147483647, "height": 320})";
+    QTest::newRow("a fraction") << R"("rect": {"x": 318.5, "y": 240, "width": 643, "height": 322}, )" + content;
+    QTest::newRow("a text") << R"("rect": {"x": "318", "y": 240, "width": 643, "height": 322}, )" + content;
+    QTest::newRow("no width") << R"("rect": {"x": 0, "y": 0}, "window_rect": {"x": 0, "y": 0, "height": 320})";
+}
+
+// The program's window found by its title, but with no rectangle that
+// could be its place: an error, not a window at the layout's top-left
+// corner, and no sum that overflows.
+void TestWlrootsLayout::windowWithoutAWholeRectIsNoPlace()
+{
+    QFETCH(QString, window);
+    const QString tree = QStringLiteral(R"({"type": "root", "nodes": [
+        {"type": "con", "pid": 42, "name": "Farbe",
+         "rect": {"x": 100, "y": 100, "width": 300, "height": 200},
+         "window_rect": {"x": 2, "y": 0, "width": 296, "height": 198}},
+        {"type": "floating_con", "pid": 42, "name": "Tintomat", %1}]})")
+                             .arg(window);
+    QCOMPARE(SwayTree::contentRect(tree.toStdString(), 42, "Tintomat"), std::optional<TRect>());
+    // The only window of a process is taken whatever its title, but not
+    // without its place either.
+    const QString alone =
+        QStringLiteral(R"({"type": "root", "nodes": [{"type": "con", "pid": 42, "name": "Fehler", %1}]})").arg(window);
+    QCOMPARE(SwayTree::contentRect(alone.toStdString(), 42, "Tintomat"), std::optional<TRect>());
+}
+
+void TestWlrootsLayout::bufferPoint_data()
+{
+    QTest::addColumn<int>("transform");
+    QTest::addColumn<TPoint>("topLeft");
+    QTest::addColumn<TPoint>("topRight");
+    // A region 3 wide and 2 high as the layout shows it; the buffer holds it
+    // in the output's own orientation, 2 wide and 3 high when turned.
+    QTest::newRow("normal") << 0 << TPoint{0, 0} << TPoint{2, 0};
+    QTest::newRow("90") << 1 << TPoint{0, 2} << TPoint{0, 0};
+    QTest::newRow("180") << 2 << TPoint{2, 1} << TPoint{0, 1};
+    QTest::newRow("270") << 3 << TPoint{1, 0} << TPoint{1, 2};
+    QTest::newRow("flipped") << 4 << TPoint{2, 0} << TPoint{0, 0};
+    QTest::newRow("flipped 90") << 5 << TPoint{0, 0} << TPoint{0, 2};
+    QTest::newRow("flipped 180") << 6 << TPoint{0, 1} << TPoint{2, 1};
+    QTest::newRow("flipped 270") << 7 << TPoint{1, 2} << TPoint{1, 0};
+}
+
+void TestWlrootsLayout::bufferPoint()
+{
+    QFETCH(int, transform);
+    QFETCH(TPoint, topLeft);
+    QFETCH(TPoint, topRight);
+    QCOMPARE(bufferPointOf(transform, 0, 0, 3, 2), topLeft);
+    QCOMPARE(bufferPointOf(transform, 2, 0, 3, 2), topRight);
+}
+
+namespace {
+
+QByteArray i3Header(std::uint32_t length, const char* magic = "i3-ipc")
+{
+    const std::uint32_t type = 4;
+    QByteArray header(magic, 6);
+    header.append(reinterpret_cast<const char*>(&length), 4).append(reinterpret_cast<const char*>(&type), 4);
+    return header;
+}
+
+// One end of a socket pair for the reader, the other for the test.
+struct SocketPair {
+    int reader = -1;
+    int writer = -1;
+    SocketPair()
+    {
+        int ends[2];
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends);
+        reader = ends[0];
+        writer = ends[1];
+    }
+    ~SocketPair()
+    {
+        ::close(reader);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    void write(const QByteArray& bytes) const { QCOMPARE(::send(writer, bytes.constData(), bytes.size(), 0), bytes.size()); }
+    void hangUp() { ::close(std::exchange(writer, -1)); }
+};
+
+} // namespace
+
+void TestWlrootsLayout::replyReaderTakesNoMoreThanATree_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("hangUp");
+    QTest::addColumn<int>("progress");
+    const int more = static_cast<int>(SwayIpcReply::Progress::More);
+    const int done = static_cast<int>(SwayIpcReply::Progress::Done);
+    const int broken = static_cast<int>(SwayIpcReply::Progress::Broken);
+    QTest::newRow("a whole reply") << i3Header(5) + "{}   " << false << done;
+    QTest::newRow("an empty payload") << i3Header(0) << false << done;
+    QTest::newRow("nothing yet: no wait") << QByteArray() << false << more;
+    QTest::newRow("half a header: no wait") << i3Header(5).left(7) << false << more;
+    QTest::newRow("half the payload: no wait") << i3Header(5) + "{}" << false << more;
+    QTest::newRow("length 2^31") << i3Header(0x80000000u) << false << broken;
+    QTest::newRow("length 2^32 - 1") << i3Header(0xFFFFFFFFu) << false << broken;
+    QTest::newRow("one byte beyond the limit") << i3Header(SwayIpcReply::kMaxPayload + 1) << false << broken;
+    QTest::newRow("the limit itself is read on") << i3Header(SwayIpcReply::kMaxPayload) + "{" << false << more;
+    QTest::newRow("no magic") << i3Header(2, "i4-ipc") + "{}" << false << broken;
+    QTest::newRow("closed within the header") << i3Header(2).left(9) << true << broken;
+    QTest::newRow("closed within the payload") << i3Header(10) + "{}" << true << broken;
+    QTest::newRow("closed before anything") << QByteArray() << true << broken;
+}
+
+void TestWlrootsLayout::replyReaderTakesNoMoreThanATree()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, hangUp);
+    QFETCH(int, progress);
+    SocketPair sockets;
+    if (!sent.isEmpty())
+        sockets.write(sent);
+    if (hangUp)
+        sockets.hangUp();
+    SwayIpcReply reply;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(static_cast<int>(reply.readFrom(sockets.reader)), progress);
+    QVERIFY(clock.elapsed() < 100);
+    // However long the reply says it is, only what came is held.
+    QVERIFY(reply.payload().size() <= static_cast<std::size_t>(sent.size()));
+    if (progress == static_cast<int>(SwayIpcReply::Progress::Done))
+        QCOMPARE(QByteArray::fromStdString(reply.payload()), sent.mid(SwayIpcReply::kHeaderSize));
+}
+
 namespace {
 
 // A listening socket in a scratch folder, standing in for sway's.
@@ -183,48 +334,70 @@ struct FakeSway {
 
 } // namespace
 
-void TestWlrootsLayout::treeRequestFramesTheI3Protocol()
+void TestWlrootsLayout::treeRequestFramesTheI3ProtocolWithoutBlocking()
 {
     FakeSway sway;
     QByteArray asked;
+    std::optional<std::string> tree;
+    bool answered = false;
+    int client = -1;
     std::thread server([&] {
-        const int client = ::accept(sway.listening, nullptr, nullptr);
+        client = ::accept(sway.listening, nullptr, nullptr);
         char header[14];
         ::recv(client, header, sizeof header, MSG_WAITALL);
         asked = QByteArray(header, sizeof header);
-        // The answer comes in two pieces, as a large tree does.
-        const QByteArray payload = kTree;
-        const auto length = static_cast<std::uint32_t>(payload.size());
-        const std::uint32_t type = 4;
-        QByteArray answer("i3-ipc");
-        answer.append(reinterpret_cast<const char*>(&length), 4).append(reinterpret_cast<const char*>(&type), 4);
-        answer.append(payload);
-        ::send(client, answer.constData(), 20, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ::send(client, answer.constData() + 20, static_cast<std::size_t>(answer.size() - 20), 0);
-        ::close(client);
     });
-    const std::optional<std::string> tree = SwayTree::request(sway.path.toStdString(), 2000);
+    SwayTreeRequest request(sway.path.toStdString(), [&](std::optional<std::string> answer) {
+        tree = std::move(answer);
+        answered = true;
+    });
     server.join();
+    QCOMPARE(asked, i3Header(0));
 
-    const std::uint32_t noPayload = 0;
-    const std::uint32_t getTree = 4;
-    QByteArray expected("i3-ipc");
-    expected.append(reinterpret_cast<const char*>(&noPayload), 4).append(reinterpret_cast<const char*>(&getTree), 4);
-    QCOMPARE(asked, expected);
+    // The answer comes in two pieces, as a large tree does, while the event
+    // loop runs; nothing waits for it meanwhile.
+    const QByteArray answer = i3Header(static_cast<std::uint32_t>(sizeof kTree - 1)) + kTree;
+    ::send(client, answer.constData(), 20, 0);
+    QTest::qWait(20);
+    QVERIFY(!answered);
+    ::send(client, answer.constData() + 20, static_cast<std::size_t>(answer.size() - 20), 0);
+    QTRY_VERIFY(answered);
+    ::close(client);
     QVERIFY(tree);
     QCOMPARE(QByteArray::fromStdString(*tree), QByteArray(kTree));
 }
 
-void TestWlrootsLayout::treeRequestGivesUpWhenSwayIsSilent()
+void TestWlrootsLayout::treeRequestAnswersNoneWhereSwayIsUnreachable()
 {
+    for (const std::string path : {"/nonexistent/sway.sock", ""}) {
+        bool answered = false;
+        std::optional<std::string> tree = "not asked";
+        const SwayTreeRequest request(path, [&](std::optional<std::string> answer) {
+            tree = std::move(answer);
+            answered = true;
+        });
+        // Never from inside the constructor, which its owner is still in.
+        QVERIFY(!answered);
+        QTRY_VERIFY(answered);
+        QVERIFY(!tree);
+    }
+    // A sway that closes the connection amid its reply.
     FakeSway sway;
-    int client = -1;
-    std::thread server([&] { client = ::accept(sway.listening, nullptr, nullptr); });
-    QVERIFY(!SwayTree::request(sway.path.toStdString(), 100));
+    bool answered = false;
+    std::optional<std::string> tree = "not asked";
+    std::thread server([&] {
+        const int client = ::accept(sway.listening, nullptr, nullptr);
+        const QByteArray half = i3Header(100) + "{\"nodes\"";
+        ::send(client, half.constData(), static_cast<std::size_t>(half.size()), 0);
+        ::close(client);
+    });
+    const SwayTreeRequest request(sway.path.toStdString(), [&](std::optional<std::string> answer) {
+        tree = std::move(answer);
+        answered = true;
+    });
     server.join();
-    ::close(client);
-    QVERIFY(!SwayTree::request("/nonexistent/sway.sock", 100));
+    QTRY_VERIFY(answered);
+    QVERIFY(!tree);
 }
 
 QTEST_GUILESS_MAIN(TestWlrootsLayout)

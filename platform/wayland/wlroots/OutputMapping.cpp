@@ -54,3 +54,28 @@ std::optional<OutputRegion> regionOn(const OutputGeometry& output, const TRect& 
                                  screen.Top + static_cast<int>(std::lround(region.logical.Top * scaleY))};
     return region;
 }
+
+TPoint bufferPointOf(int transform, int x, int y, int width, int height)
+{
+    // The buffer holds the region turned back by the inverse transform: a
+    // turn by 90 degrees one way is undone by one the other way; flips
+    // undo themselves.
+    switch (transform) {
+    case 1: // 90: undone by 270
+        return {y, width - x - 1};
+    case 2: // 180
+        return {width - x - 1, height - y - 1};
+    case 3: // 270: undone by 90
+        return {height - y - 1, x};
+    case 4: // flipped
+        return {width - x - 1, y};
+    case 5: // flipped 90
+        return {y, x};
+    case 6: // flipped 180
+        return {x, height - y - 1};
+    case 7: // flipped 270
+        return {height - y - 1, width - x - 1};
+    default:
+        return {x, y};
+    }
+}

@@ -37,3 +37,14 @@ struct OutputRegion {
 
 // None when the rectangle misses the output.
 std::optional<OutputRegion> regionOn(const OutputGeometry& output, const TRect& screenRect);
+
+// Where the pixel (x, y) of a copied region, counted in the layout's
+// orientation over width x height pixels, lies in the copy's buffer, which
+// the compositor fills in the output's own orientation, before the output's
+// transform (a wl_output transform: 0 to 3 turn by 90 degrees each
+// anticlockwise, 4 to 7 flip about the vertical axis first).
+TPoint bufferPointOf(int transform, int x, int y, int width, int height);
+
+// Whether an output's transform turns it on its side, so that its frames
+// are as wide as the layout shows it high.
+constexpr bool sideways(int transform) { return transform % 2 == 1; }

@@ -2,13 +2,12 @@
 
 #include "WlrootsScreenCapture.h"
 
-#include <QGuiApplication>
+#include <QtGlobal>
 
 namespace {
 
-// Asked once, when the application picks its backends: whether the
-// compositor offers screencopy is learnt by connecting, and the connection
-// is then the backend's.
+// Made once, when the application picks its backends: the connection made
+// to learn whether a compositor answers is then the backend's.
 std::shared_ptr<WlrootsScreenCapture>& opened()
 {
     static std::shared_ptr<WlrootsScreenCapture> capture;
@@ -22,10 +21,6 @@ std::shared_ptr<WlrootsScreenCapture>& opened()
 
 } // namespace
 
-bool wlroots::Suits()
-{
-    return QGuiApplication::platformName() == QLatin1String("wayland") && !qEnvironmentVariableIsEmpty("SWAYSOCK") &&
-           opened();
-}
+bool wlroots::Suits() { return !qEnvironmentVariableIsEmpty("SWAYSOCK") && opened(); }
 
 std::shared_ptr<ScreenCapture> wlroots::OpenScreenCapture() { return opened(); }

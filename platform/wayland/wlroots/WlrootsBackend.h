@@ -8,12 +8,11 @@
 // Wayland type.
 namespace wlroots {
 
-// Whether the program runs on Qt's wayland platform under a compositor that
-// offers screencopy and tells, through sway's IPC, where its windows lie.
+// Whether a Wayland compositor answers that tells, through sway's IPC,
+// where its windows lie, on whatever platform Qt runs.
 bool Suits();
 
-// The screencopy backend, or none when no compositor offering screencopy
-// answers.
+// The screencopy backend, or none when no Wayland compositor answers.
 std::shared_ptr<ScreenCapture> OpenScreenCapture();
 
 } // namespace wlroots

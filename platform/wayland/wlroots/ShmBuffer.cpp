@@ -1,0 +1,56 @@
+#include "ShmBuffer.h"
+
+#include <wayland-client.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+ShmBuffer::~ShmBuffer() { release(); }
+
+bool ShmBuffer::fits(std::uint32_t format, std::uint32_t width, std::uint32_t height, std::uint32_t stride) const
+{
+    return buffer_ && format_ == format && width_ == width && height_ == height && stride_ == stride;
+}
+
+bool ShmBuffer::create(wl_shm* shm, std::uint32_t format, std::uint32_t width, std::uint32_t height,
+                       std::uint32_t stride)
+{
+    release();
+    size_ = static_cast<std::size_t>(stride) * height;
+    fd_ = ::memfd_create("tintomat-screencopy", MFD_CLOEXEC);
+    if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+        release();
+        return false;
+    }
+    data_ = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (data_ == MAP_FAILED) {
+        data_ = nullptr;
+        release();
+        return false;
+    }
+    pool_ = wl_shm_create_pool(shm, fd_, static_cast<std::int32_t>(size_));
+    buffer_ = wl_shm_pool_create_buffer(pool_, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
+                                        static_cast<std::int32_t>(stride), format);
+    format_ = format;
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+    return true;
+}
+
+void ShmBuffer::release()
+{
+    if (buffer_)
+        wl_buffer_destroy(buffer_);
+    if (pool_)
+        wl_shm_pool_destroy(pool_);
+    if (data_)
+        ::munmap(data_, size_);
+    if (fd_ >= 0)
+        ::close(fd_);
+    buffer_ = nullptr;
+    pool_ = nullptr;
+    data_ = nullptr;
+    fd_ = -1;
+    size_ = 0;
+}
