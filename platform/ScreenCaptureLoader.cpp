@@ -9,7 +9,10 @@
 #endif
 #include "wayland/wlroots/WlrootsBackend.h"
 
+#include "wayland/WaylandSocketProbe.h"
+
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <array>
@@ -21,7 +24,25 @@ constexpr const char* kOverride = "TINTOMAT_SCREEN_CAPTURE";
 
 bool always() { return true; }
 
-// Forced where no compositor offers screencopy, it cannot read the screen.
+// Whether the desktop is a Wayland compositor's: Qt runs on its wayland
+// platform, or on xcb with XWayland while a compositor answers on
+// WAYLAND_DISPLAY. There the screen is read through the compositor, whatever
+// platform Qt runs on: XWayland's X server sees only its own windows.
+bool onWaylandDesktop()
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return true;
+    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    return !display.isEmpty() && wayland::DisplayAnswers(display.toStdString());
+}
+
+#ifdef TINTOMAT_WITH_X11
+bool onX11Desktop() { return x11::RunsOnX11() && !onWaylandDesktop(); }
+#endif
+
+bool onSway() { return onWaylandDesktop() && wlroots::Suits(); }
+
+// Forced where no compositor answers, it cannot read the screen.
 std::shared_ptr<ScreenCapture> makeWlrootsScreenCapture()
 {
     std::shared_ptr<ScreenCapture> capture = wlroots::OpenScreenCapture();
@@ -30,11 +51,11 @@ std::shared_ptr<ScreenCapture> makeWlrootsScreenCapture()
 
 const auto kBackends = std::to_array<ScreenCaptureBackend>({
 #ifdef TINTOMAT_WITH_X11
-    {"x11", &x11::RunsOnX11, &x11::MakeScreenCapture},
+    {"x11", &onX11Desktop, &x11::MakeScreenCapture},
 #endif
-    {"wlroots", &wlroots::Suits, &makeWlrootsScreenCapture},
+    {"wlroots", &onSway, &makeWlrootsScreenCapture},
 #ifdef TINTOMAT_WITH_PORTAL
-    {"portal", &wayland::RunsOnWayland, &wayland::MakePortalScreenCapture},
+    {"portal", &onWaylandDesktop, &wayland::MakePortalScreenCapture},
 #endif
     {"null", &always, &MakeNullScreenCapture},
 });
