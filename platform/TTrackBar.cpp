@@ -33,8 +33,13 @@ public:
 protected:
     // The user's own moves report even when the position stays.
     void keyPressEvent(QKeyEvent* event) override { reportingEvenIfUnchanged([&] { QSlider::keyPressEvent(event); }); }
+    // Only the left button moves the thumb, as on the classic desktop: the
+    // styles give the middle one a jump to the click point (Fusion) or a
+    // page step (Breeze).
     void mousePressEvent(QMouseEvent* event) override
     {
+        if (event->button() != Qt::LeftButton)
+            return;
         reportingEvenIfUnchanged([&] {
             const int movesBefore = moves_;
             if (!startPaging(*event))

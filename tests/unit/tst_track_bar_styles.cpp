@@ -1,6 +1,6 @@
 // A click beside a track bar's thumb steps the position by the page size
 // toward the pointer under every Qt style, also under one that jumps to the
-// click point, as Breeze does. A new position repaints no less than the
+// click point, as Breeze does; the middle button does nothing. A new position repaints no less than the
 // whole bar would.
 
 // Mouse input goes through the window system, as on a desktop.
@@ -68,18 +68,24 @@ private slots:
     void clickBesideTheThumbStepsByThePageSize_data()
     {
         QTest::addColumn<QString>("style");
+        QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<int>("offset"); // from the thumb's edge, in pixels
         QTest::addColumn<int>("stored");
 
         for (const QString& style : {QStringLiteral("Fusion"), QStringLiteral("jumping")}) {
-            QTest::addRow("%s: right of the thumb pages up", qPrintable(style)) << style << 30 << 110;
-            QTest::addRow("%s: left of the thumb pages down", qPrintable(style)) << style << -30 << 90;
+            const QByteArray utf8 = style.toUtf8();
+            const char* name = utf8.constData();
+            QTest::addRow("%s: right of the thumb pages up", name) << style << Qt::LeftButton << 30 << 110;
+            QTest::addRow("%s: left of the thumb pages down", name) << style << Qt::LeftButton << -30 << 90;
+            // Fusion would jump to the point, the jumping style page.
+            QTest::addRow("%s: the middle button does nothing", name) << style << Qt::MiddleButton << 60 << 100;
         }
     }
 
     void clickBesideTheThumbStepsByThePageSize()
     {
         QFETCH(QString, style);
+        QFETCH(Qt::MouseButton, button);
         QFETCH(int, offset);
         QFETCH(int, stored);
         QApplication::setStyle(styleNamed(style));
@@ -94,10 +100,11 @@ private slots:
         QStringList reports;
         bar.OnChange = [&](TObject*) { reports << QString::number(bar.Position()); };
 
-        QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+        QTest::mouseClick(slider, button, {}, at);
 
         QCOMPARE(bar.Position(), stored);
-        QCOMPARE(reports, QStringList(2, QString::number(stored)));
+        // A step reports at the press and once more at the release.
+        QCOMPARE(reports, QStringList(stored == 100 ? 0 : 2, QString::number(stored)));
     }
 
     void heldBesideTheThumbStepsUntilTheThumbIsThere()
