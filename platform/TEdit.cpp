@@ -42,6 +42,8 @@ std::optional<char> controlCharacterOf(const QKeyEvent& event)
     return std::nullopt;
 }
 
+constexpr char kBackspaceCharacter = 8;
+
 bool typesNoCharacter(const QKeyEvent& event)
 {
     if (controlCharacterOf(event))
@@ -189,7 +191,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (!owner()->OnKeyPress || typesNoCharacter(*event)) {
-            QLineEdit::keyPressEvent(event);
+            typeKey(*event);
             return;
         }
         const QString typed = event->text();
@@ -198,7 +200,7 @@ protected:
             const char key = control ? *control : filterByteOf(typed.front());
             const char taken = owner()->KeyPress(key);
             if (taken == key)
-                QLineEdit::keyPressEvent(event);
+                typeKey(*event);
             else if (taken != '\0')
                 insert(QString(QChar(static_cast<unsigned char>(taken))));
             event->accept();
@@ -221,6 +223,19 @@ protected:
     }
 
 private:
+    // The key as the field takes it once it has passed the filter. Ctrl+H
+    // types the Backspace character, which deletes as Backspace does; Qt's
+    // line edit has no use for it.
+    void typeKey(QKeyEvent& event)
+    {
+        if (event.key() == Qt::Key_H && controlCharacterOf(event) == kBackspaceCharacter) {
+            backspace();
+            event.accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(&event);
+    }
+
     void restore(const KeptSelection& kept)
     {
         if (kept.length == 0)

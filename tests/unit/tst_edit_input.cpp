@@ -192,6 +192,13 @@ private slots:
             << "edtRed" << false << int(Qt::Key_Delete) << 0 << "2";
         QTest::newRow("Backspace removes the character before the caret")
             << "edtRed" << true << int(Qt::Key_Backspace) << 0 << "7";
+        // Ctrl+H types the Backspace character, which deletes as Backspace
+        // does, with a filter and without one.
+        QTest::newRow("Ctrl+H removes the character before the caret")
+            << "edtRed" << true << int(Qt::Key_H) << ctrl << "7";
+        QTest::newRow("Ctrl+H in a hexadecimal field, which then shows two digits")
+            << "edtRGBRed" << true << int(Qt::Key_H) << ctrl << "04";
+        QTest::newRow("Ctrl+H in the HTML field") << "edtHTMLColor" << true << int(Qt::Key_H) << ctrl << "#48000";
         // The HTML field has no filter: the shortcut works there.
         QTest::newRow("Ctrl+Backspace deletes a word in the HTML field")
             << "edtHTMLColor" << true << int(Qt::Key_Backspace) << ctrl << "#";
