@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@ struct Message {
     QString text;
 };
 
+// Qt may log from its own threads while it starts, so the guard's state is
+// shared under a lock.
+std::mutex guardLock;
 QtStartGuard::Held* guarding = nullptr;
+QtMessageHandler unguarded = nullptr;
 
 } // namespace
 
@@ -33,22 +38,32 @@ struct QtStartGuard::Held {
     {
         const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                          message.category.c_str());
-        if (previous)
-            previous(message.type, context, message.text);
+        previous(message.type, context, message.text);
     }
 };
 
 namespace {
 
+bool userWantsQtLogs()
+{
+    return qEnvironmentVariableIsSet("QT_LOGGING_RULES") || qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS");
+}
+
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    const std::lock_guard lock(guardLock);
+    if (!guarding) {
+        // Logged while the guard was going.
+        unguarded(type, context, text);
+        return;
+    }
     QtStartGuard::Held& held = *guarding;
     held.messages.push_back({type, context.file ? context.file : "", context.line,
                              context.function ? context.function : "", context.category ? context.category : "",
                              text});
     if (type != QtFatalMsg)
         return;
-    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES") || qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS"))
+    if (userWantsQtLogs())
         for (const Message& message : held.messages)
             if (message.type != QtFatalMsg)
                 held.passOn(message);
@@ -61,14 +76,18 @@ QtStartGuard::QtStartGuard(const char* platforms, const char* programPath) : hel
 {
     held_->platforms = platforms ? platforms : "";
     held_->programPath = programPath ? programPath : "";
+    const std::lock_guard lock(guardLock);
     guarding = held_.get();
-    held_->previous = qInstallMessageHandler(holdOrEnd);
+    held_->previous = unguarded = qInstallMessageHandler(holdOrEnd);
 }
 
 QtStartGuard::~QtStartGuard()
 {
-    qInstallMessageHandler(held_->previous);
-    guarding = nullptr;
+    {
+        const std::lock_guard lock(guardLock);
+        qInstallMessageHandler(held_->previous);
+        guarding = nullptr;
+    }
     for (const Message& message : held_->messages)
         held_->passOn(message);
 }
