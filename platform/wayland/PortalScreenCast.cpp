@@ -120,6 +120,8 @@ String PortalScreenCast::failureText() const
                                     "dann seine Sitzungsverwaltung WirePlumber nicht.");
     if (any([](const PipeWireStreams::Snapshot& stream) { return stream.frames == 0; }))
         return screenUnreadableText("Die Bildschirmfreigabe liefert von einem Bildschirm nur den Mauszeiger, kein Bild.");
+    if (!any([](const PipeWireStreams::Snapshot& stream) { return stream.cursor.has_value(); }))
+        return textOf(ScreenCastPortal::Failure::NoPointerPosition);
     return {};
 }
 
@@ -149,12 +151,17 @@ bool PortalScreenCast::read(const TRect& rect, std::vector<TColor>& pixels)
     checkHealth();
     if (phase_ != Phase::Casting || rect.Width() <= 0 || rect.Height() <= 0)
         return false;
+    // Until a buffer has placed the pointer, the hot spot is not known, and
+    // pixels read for it would be from the wrong place.
+    const std::vector<Monitor> monitors = currentMonitors();
+    if (std::none_of(monitors.begin(), monitors.end(), [](const Monitor& monitor) { return monitor.snapshot.cursor; }))
+        return false;
     pixels.assign(static_cast<std::size_t>(rect.Width()) * static_cast<std::size_t>(rect.Height()), clWhite);
-    for (const Monitor& monitor : currentMonitors()) {
+    for (const Monitor& monitor : monitors) {
         const TRect common = intersection(rect, monitor.rect);
         if (common.Width() == 0)
             continue;
-        // A monitor whose pixels are not to be had is no part off the screen:
+        // A monitor whose pixels are not to be had is not off the screen:
         // the read gives nothing rather than a colour it never saw.
         if (!monitor.readable())
             return false;
