@@ -1,6 +1,6 @@
 #include "private/ActionSettling.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -27,7 +27,7 @@ ActionSettling::ActionSettling()
     pause_.setSingleShot(true);
     connect(&pause_, &QTimer::timeout, this, [this] { pauseEnded(); });
     sinceLastKey_.start();
-    QCoreApplication::instance()->installEventFilter(this);
+    QApplication::instance()->installEventFilter(this);
 }
 
 ActionSettling::~ActionSettling()
@@ -66,6 +66,12 @@ void ActionSettling::settleNow()
 
 void ActionSettling::pauseEnded()
 {
+    // A dialog that is open, such as the error box, is read out first; what
+    // waits is heard once it has closed.
+    if (QApplication::activeModalWidget()) {
+        pause_.start(kPauseMs);
+        return;
+    }
     if (keyHeld()) {
         if (sinceLastKey_.elapsed() < kLostReleaseMs) {
             pause_.start(kLostReleaseMs);

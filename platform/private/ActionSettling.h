@@ -13,7 +13,7 @@
 // every step of it, waits here until the action has run its course: a click
 // or a screen reader's press action at once, a drag when its button is
 // released or the pointer rests, typing and keys held down once every key
-// is up and the typing has paused.
+// is up and the typing has paused; and never while a modal dialog is open.
 class ActionSettling : public QObject {
 public:
     ActionSettling();

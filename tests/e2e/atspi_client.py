@@ -11,6 +11,9 @@ tree over the AT-SPI bus, the way Orca would.
       reads LINE; prints the tree and fails when it has none by the timeout.
   atspi_client.py wait-gone APP LINE [TIMEOUT_S]
       The same, until no object reads LINE.
+  atspi_client.py press APP NAME
+      Runs the press action of the object NAME, as a screen reader's
+      command to press it does.
   atspi_client.py announcements APP NAME LAST [TIMEOUT_S]
       Prints "ready" once it listens, then the description of the object
       NAME each time it announces a change of it, one a line, until one
@@ -93,6 +96,26 @@ def wait_gone(app_name, wanted, timeout_s=10):
     wait_for_tree(app_name, wanted, False, timeout_s)
 
 
+def objects(accessible):
+    for child in accessible:
+        if child is not None:
+            yield child
+            yield from objects(child)
+
+
+def press(app_name, name):
+    for accessible in objects(find_app(app_name, 10)):
+        if accessible.name != name:
+            continue
+        action = accessible.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in names:
+            sys.exit(f"atspi_client: {name!r} has no press action, only {names}")
+        action.doAction(names.index("Press"))
+        return
+    sys.exit(f"atspi_client: no object {name!r}")
+
+
 def announcements(app_name, name, last, timeout_s=10):
     app = find_app(app_name, 10)
     heard = []
@@ -126,7 +149,13 @@ def announcements(app_name, name, last, timeout_s=10):
 
 
 def main(argv):
-    commands = {"tree": tree, "wait-line": wait_line, "wait-gone": wait_gone, "announcements": announcements}
+    commands = {
+        "tree": tree,
+        "wait-line": wait_line,
+        "wait-gone": wait_gone,
+        "press": press,
+        "announcements": announcements,
+    }
     if len(argv) < 2 or argv[1] not in commands:
         sys.exit(__doc__)
     commands[argv[1]](*argv[2:])

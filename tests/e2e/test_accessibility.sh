@@ -1,46 +1,30 @@
 #!/usr/bin/env bash
-# The window as a screen reader reads it over the AT-SPI bus: a session bus
-# of the test's own, at-spi2-core's accessibility bus started from it, the
-# program started with accessibility on, and a small AT-SPI client in place
-# of the screen reader. The client finds the fields and track bars by their
-# names and reads their values; the keys typed into "Rot" are real X input,
-# and the preview announces each new colour once.
+# The window's accessibility tree over the AT-SPI bus: a session bus of the
+# test's own, at-spi2-core's accessibility bus started from it, the program
+# started with accessibility on, and a small AT-SPI client that reads the
+# tree; what the user hears, test_screen_reader.sh checks with Orca itself.
+# The client finds the fields and track bars by their names and reads their
+# values; the keys typed into "Rot" are real X input, and the preview's
+# description follows each new colour once.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/accessibility_bus.sh"
 
 readonly kApp=tintomat
 kClient=$(dirname "${BASH_SOURCE[0]}")/atspi_client.py
 readonly kClient
 readonly kWaitMs=5000
-E2E_BUS_PID=
 
 client() {
     /usr/bin/python3 "$kClient" "$@"
 }
 
-# A session bus for this test alone, where the program and the client find
-# the accessibility bus; the bus takes the services it started with it.
-start_session_bus() {
-    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
-    mkdir -p "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$E2E_TMP/bus.address" 2>"$E2E_TMP/bus.log" &
-    E2E_BUS_PID=$!
-    e2e_wait_until "$kWaitMs" test -s "$E2E_TMP/bus.address" ||
-        e2e_fail "the session bus did not start: $(cat "$E2E_TMP/bus.log")"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus.address")
-    export DBUS_SESSION_BUS_ADDRESS
-}
-
-stop_session_bus() {
+stop_buses() {
     local status=$?
-    if [[ -n $E2E_BUS_PID ]]; then
-        kill "$E2E_BUS_PID" 2>/dev/null || true
-        wait "$E2E_BUS_PID" 2>/dev/null || true
-    fi
+    stop_accessibility_buses
     (exit "$status")
     _e2e_on_exit
 }
-trap stop_session_bus EXIT
+trap stop_buses EXIT
 
 # expect_object LINE: the tree holds an object that reads LINE
 # (role | name | value[ | description]), at once or within a few seconds.
