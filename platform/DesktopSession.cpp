@@ -100,10 +100,15 @@ std::string programName(const char* programPath)
     return std::string(path.substr(path.find_last_of('/') + 1));
 }
 
-void printLine(const char* programPath, const std::string& problem)
+void printLine(const char* programPath, const std::string& text)
 {
-    std::fprintf(stderr, "%s: %s %s\n", programName(programPath).c_str(), problem.c_str(), kNeedsDesktop.data());
+    std::fprintf(stderr, "%s: %s\n", programName(programPath).c_str(), text.c_str());
     std::fflush(stderr);
+}
+
+void printProblem(const char* programPath, const std::string& problem)
+{
+    printLine(programPath, problem + " " + std::string(kNeedsDesktop));
 }
 
 } // namespace
@@ -113,7 +118,7 @@ void exitUnlessDesktopOpens(const char* platform, const char* programPath)
     const std::optional<std::string> problem = problemOf(platformList(platform ? platform : "").front());
     if (!problem)
         return;
-    printLine(programPath, *problem);
+    printProblem(programPath, *problem);
     std::exit(1);
 }
 
@@ -127,7 +132,16 @@ void exitBecauseQtCannotStart(const char* platforms, const char* programPath)
     }
     // Without a list Qt tried its default platform.
     const std::string platform = tried.front().empty() ? std::string() : quoted(tried.front()) + " ";
-    printLine(programPath, problem.value_or("Die Qt-Plattform " + platform + "lässt sich nicht starten."));
+    printProblem(programPath, problem.value_or("Die Qt-Plattform " + platform + "lässt sich nicht starten."));
     // Qt is half made: nothing of it is to be torn down.
+    _exit(1);
+}
+
+void exitBecauseDisplayWasLost(bool wayland, const char* programPath)
+{
+    const std::string display = wayland ? "Wayland-Anzeige " + quoted(variable("WAYLAND_DISPLAY").value_or("wayland-0"))
+                                        : "X11-Anzeige " + quoted(variable("DISPLAY").value_or(""));
+    printLine(programPath, "Die Verbindung zur " + display + " ist abgebrochen.");
+    // Qt's connection is gone: nothing of it is to be torn down.
     _exit(1);
 }

@@ -13,3 +13,8 @@ void exitUnlessDesktopOpens(const char* platform, const char* programPath);
 // list): the line names the display that does not open, or else the first
 // platform. Safe to call while Qt is still being made.
 [[noreturn]] void exitBecauseQtCannotStart(const char* platforms, const char* programPath);
+
+// Once Qt runs: ends the program at once with exit code 1 and one line on
+// standard error saying that the connection to the display it ran on (X11's
+// or Wayland's) has broken.
+[[noreturn]] void exitBecauseDisplayWasLost(bool wayland, const char* programPath);

@@ -4,6 +4,7 @@
 #include "DesktopSession.h"
 #include "MessageBox.h"
 #include "private/ActionSettling.h"
+#include "private/DisplayLossReport.h"
 #include "private/PendingDescriptions.h"
 #include "private/FontConfigurationPreload.h"
 #include "private/PendingPaint.h"
@@ -30,8 +31,11 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native
         const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
         const char* programPath = argc > 0 ? argv[0] : nullptr;
         exitUnlessDesktopOpens(platforms.constData(), programPath);
-        const QtStartGuard guard(platforms.constData(), programPath);
-        native_->ownApplication = std::make_unique<QApplication>(argc, argv);
+        {
+            const QtStartGuard guard(platforms.constData(), programPath);
+            native_->ownApplication = std::make_unique<QApplication>(argc, argv);
+        }
+        reportDisplayLossInOwnWords(programPath);
     }
     WindowSystem::PickBackends();
     useSystemTranslationsOfQt();
