@@ -16,5 +16,7 @@ status=0
 wait "$SWAY_APP_PID" || status=$?
 SWAY_APP_PID=
 sway_expect_eq "$status" 1 "exit code once sway has ended"
-sway_expect_eq "$(cat "$SWAY_TMP/app.log")" "tintomat: Die Verbindung zur Wayland-Anzeige \"$display\" ist abgebrochen." \
+# The backends' logs, which the tests turn on, aside.
+sway_expect_eq "$(grep -v '^tintomat\.capture\.' "$SWAY_TMP/app.log")" \
+    "tintomat: Die Verbindung zur Wayland-Anzeige \"$display\" ist abgebrochen." \
     "the one line on standard error once sway has ended"
