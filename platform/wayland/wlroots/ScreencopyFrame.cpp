@@ -17,7 +17,16 @@ namespace {
 
 // A copy of the small region a tick asks for is never this large; a buffer
 // offered larger is no copy of it.
-constexpr std::uint32_t kMaxBufferSide = 4096;
+constexpr std::uint32_t kMaxBufferSide = 16384;
+
+zwlr_screencopy_frame_v1* capture(WaylandConnection& connection, wl_output* output, int transform,
+                                  const TRect& region)
+{
+    if (transform != WL_OUTPUT_TRANSFORM_NORMAL)
+        return zwlr_screencopy_manager_v1_capture_output(connection.screencopy(), 0, output);
+    return zwlr_screencopy_manager_v1_capture_output_region(connection.screencopy(), 0, output, region.Left,
+                                                            region.Top, region.Width(), region.Height());
+}
 
 // Reads one pixel of a wl_shm buffer; false for a format this backend does
 // not know. Both orders are 32-bit words in the machine's byte order.
@@ -83,12 +92,12 @@ struct ScreencopyFrame::Events {
 };
 
 ScreencopyFrame::ScreencopyFrame(WaylandConnection& connection, wl_output* output, int transform,
-                                 const TRect& logicalRegion, std::unique_ptr<ShmBuffer> buffer)
+                                 const TRect& logicalRegion, const TRect& physicalRegion,
+                                 std::unique_ptr<ShmBuffer> buffer)
     : connection_(connection),
-      frame_(zwlr_screencopy_manager_v1_capture_output_region(connection.screencopy(), 0, output, logicalRegion.Left,
-                                                              logicalRegion.Top, logicalRegion.Width(),
-                                                              logicalRegion.Height())),
+      frame_(capture(connection, output, transform, logicalRegion)),
       transform_(transform),
+      physicalRegion_(physicalRegion),
       buffer_(buffer ? std::move(buffer) : std::make_unique<ShmBuffer>())
 {
     zwlr_screencopy_frame_v1_add_listener(frame_, &Events::kFrame, this);
@@ -129,15 +138,22 @@ void ScreencopyFrame::copied(std::uint32_t seconds, std::uint32_t nanoseconds, s
     if (state_ != State::Waiting || !copyAsked_)
         return;
     presentedNs_ = static_cast<std::int64_t>((secondsHigh << 32) | seconds) * 1'000'000'000 + nanoseconds;
-    const bool turned = sideways(transform_);
-    width_ = static_cast<int>(turned ? bufferHeight_ : bufferWidth_);
-    height_ = static_cast<int>(turned ? bufferWidth_ : bufferHeight_);
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     const bool upsideDown = flags_ & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT;
     const std::uint8_t* bytes = buffer_->bytes();
+    // An output copied whole: the frame's pixels in the layout's orientation
+    // span the output, and the region is cut from them.
+    const bool whole = transform_ != WL_OUTPUT_TRANSFORM_NORMAL;
+    const bool turned = sideways(transform_);
+    const int frameWidth = static_cast<int>(turned ? bufferHeight_ : bufferWidth_);
+    const int frameHeight = static_cast<int>(turned ? bufferWidth_ : bufferHeight_);
+    const TRect cut = whole ? physicalRegion_.Intersected(Rect(0, 0, frameWidth, frameHeight))
+                            : Rect(0, 0, frameWidth, frameHeight);
+    width_ = cut.Width();
+    height_ = cut.Height();
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
-            TPoint at = bufferPointOf(transform_, x, y, width_, height_);
+            TPoint at = bufferPointOf(transform_, cut.Left + x, cut.Top + y, frameWidth, frameHeight);
             if (upsideDown)
                 at.Y = static_cast<int>(bufferHeight_) - 1 - at.Y;
             colourOf(format_, bytes + static_cast<std::size_t>(at.Y) * stride_ + 4 * static_cast<std::size_t>(at.X),

@@ -17,15 +17,20 @@ struct zwlr_screencopy_frame_v1;
 // buffer of the layout the compositor offers, has it filled and turns the
 // pixels into the layout's orientation. It holds no reference to the output
 // object, which may go while the copy is on its way.
+//
+// A turned output is copied whole and the region cut out here: wlroots
+// before 0.16 places a region of a turned output at the wrong end of its
+// frame, later ones right, and the protocol tells the two apart nowhere.
 class ScreencopyFrame {
 public:
     enum class State { Waiting, Copied, Refused, Unsupported };
 
     // Asks for logicalRegion of output, relative to its top-left corner in
-    // logical pixels; transform is the output's, buffer the one to copy
-    // into where it fits.
+    // logical pixels, which comes as the physical pixels physicalRegion,
+    // relative to the same corner; transform is the output's, buffer the
+    // one to copy into where it fits.
     ScreencopyFrame(WaylandConnection& connection, wl_output* output, int transform, const TRect& logicalRegion,
-                    std::unique_ptr<ShmBuffer> buffer);
+                    const TRect& physicalRegion, std::unique_ptr<ShmBuffer> buffer);
     ~ScreencopyFrame();
     ScreencopyFrame(const ScreencopyFrame&) = delete;
     ScreencopyFrame& operator=(const ScreencopyFrame&) = delete;
@@ -50,6 +55,7 @@ private:
     WaylandConnection& connection_;
     zwlr_screencopy_frame_v1* frame_;
     int transform_;
+    TRect physicalRegion_;
     std::unique_ptr<ShmBuffer> buffer_;
     State state_ = State::Waiting;
     std::uint32_t format_ = 0, bufferWidth_ = 0, bufferHeight_ = 0, stride_ = 0;

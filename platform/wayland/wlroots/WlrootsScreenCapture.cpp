@@ -352,9 +352,16 @@ void WlrootsScreenCapture::startCopy(const TRect& rect, Delivery deliver, bool f
             buffer = std::move(spareBuffers_.back());
             spareBuffers_.pop_back();
         }
+        // A turned output's copy is cut to the physical pixels of rect, which
+        // then start where rect meets the output.
+        const TRect screen = geometry.screenRect();
+        const TRect wanted = rect.Intersected(screen);
+        const bool whole = output->transform() != 0;
+        const TRect physical = Rect(wanted.Left - screen.Left, wanted.Top - screen.Top, wanted.Right - screen.Left,
+                                    wanted.Bottom - screen.Top);
         copy->parts.push_back({std::make_unique<ScreencopyFrame>(*connection_, output->output(), output->transform(),
-                                                                 region->logical, std::move(buffer)),
-                               region->screenOrigin, geometry.screenRect()});
+                                                                 region->logical, physical, std::move(buffer)),
+                               whole ? TPoint{wanted.Left, wanted.Top} : region->screenOrigin, screen});
     }
     connection_->flush();
     copying_ = std::move(copy);

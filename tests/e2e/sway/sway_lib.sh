@@ -119,6 +119,9 @@ _sway_user_prefix() {
 # outputs (1 by default) of WIDTH x HEIGHT pixels side by side, each showing
 # BACKGROUND, an image file tiled over it from the output's top-left corner.
 # Exports WAYLAND_DISPLAY and SWAYSOCK, and starts the virtual pointer.
+# SWAY_OUTPUT_SETTINGS (for example "scale 2") is added to every output's
+# line; with SWAY_XWAYLAND=1 sway starts XWayland, and sway_x11_display
+# names its display.
 sway_start() {
     local width=$1 height=$2 background=$3 outputs=${4:-1} tries socket output
     e2e_user_ready
@@ -128,12 +131,13 @@ sway_start() {
     # Windows float where sway puts them, so that the background shows
     # around the program.
     {
-        echo "xwayland disable"
+        [[ ${SWAY_XWAYLAND:-} == 1 ]] || echo "xwayland disable"
         for ((output = 1; output <= outputs; output++)); do
             echo "output HEADLESS-$output mode ${width}x$height position $(((output - 1) * width)) 0" \
-                "bg $SWAY_RUNTIME/background tile"
+                "bg $SWAY_RUNTIME/background tile ${SWAY_OUTPUT_SETTINGS:-}"
         done
         echo 'for_window [app_id=".*"] floating enable'
+        echo 'for_window [class=".*"] floating enable'
     } >"$SWAY_RUNTIME/config"
     ((EUID == 0)) && chown -R "$SWAY_USER:" "$SWAY_RUNTIME"
     WAYLAND_DISPLAY='' SWAYSOCK='' _sway_user_prefix
@@ -149,12 +153,35 @@ sway_start() {
             SWAYSOCK=$socket sway_as_user swaymsg -t get_version >/dev/null 2>&1; then
             export WAYLAND_DISPLAY=wayland-1 SWAYSOCK=$socket
             service_watch sway "$SWAY_PID" "$SWAY_TMP/sway.log"
-            _sway_start_pointer $((outputs * width)) "$height"
+            # shellcheck disable=SC2046
+            _sway_start_pointer $(_sway_layout_size)
             return 0
         fi
         sleep 0.02
     done
     sway_fail "sway did not answer within 10 s"
+}
+
+# The X display of sway's XWayland, as sway gives it to what it starts.
+sway_x11_display() {
+    local file=$SWAY_RUNTIME/x11-display
+    rm -f "$file"
+    sway_as_user swaymsg exec "echo \$DISPLAY >$file" >/dev/null
+    sway_wait_until 5000 test -s "$file" || sway_fail "sway names no X display"
+    cat "$file"
+}
+
+# The layout's size, "WIDTH HEIGHT", which a turned output changes.
+_sway_layout_size() {
+    sway_as_user swaymsg -t get_outputs -r |
+        jq -r '[(map(.rect.x + .rect.width) | max), (map(.rect.y + .rect.height) | max)] | "\(.[0]) \(.[1])"'
+}
+
+# The virtual pointer's moves take the layout as it is now, after outputs
+# were added or changed.
+sway_pointer_follow_layout() {
+    # shellcheck disable=SC2046
+    sway_pointer extent $(_sway_layout_size)
 }
 
 # sway_user_program FILE: the path of a copy of the program FILE that the

@@ -7,26 +7,8 @@
 # again and shows one box again.
 source "$(dirname "${BASH_SOURCE[0]}")/sway_lib.sh"
 
-readonly kPickerX=$((8 + 36 + 16)) kPickerY=$((128 + 32 + 16))
-
-# The windows the program shows, one "ID X Y WIDTH HEIGHT" line each.
-program_windows() {
-    sway_as_user swaymsg -t get_tree -r |
-        jq -r --argjson pid "$SWAY_APP_PID" '
-            .. | objects | select(.pid? == $pid and .visible? == true) |
-            "\(.id) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"'
-}
-
-# Waits until the program shows COUNT windows; prints how many it shows.
-wait_for_windows() {
-    local count=$1 tries shown
-    for ((tries = 0; tries < 100; tries++)); do
-        shown=$(program_windows | wc -l)
-        ((shown == count)) && break
-        sleep 0.05
-    done
-    echo "$shown"
-}
+# shellcheck source=SCRIPTDIR/sway_picker_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/sway_picker_lib.sh"
 
 # "attached", or what the program asked of the compositor instead: the box's
 # toplevel names the main window's as its parent, as the protocol trace of
@@ -51,11 +33,6 @@ hold_picker() {
     sway_pointer release
 }
 
-close_box() {
-    local id
-    id=$(program_windows | tail -1 | cut -d' ' -f1)
-    sway_as_user swaymsg "[con_id=$id] kill" >/dev/null
-}
 
 printf 'P3 1 1 255\n51 102 204\n' >"$SWAY_TMP/background.ppm"
 sway_start 1280 800 "$SWAY_TMP/background.ppm"

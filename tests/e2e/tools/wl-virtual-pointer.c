@@ -3,6 +3,8 @@
  * compositor, driven by lines on standard input, for the end-to-end tests:
  *
  *   move X Y      moves to (X, Y) of the layout, which is WIDTH x HEIGHT
+ *   extent W H    takes the layout as W x H from now on, as after an
+ *                 output was added or turned
  *   press         presses the left button
  *   release       releases it
  *
@@ -41,8 +43,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: wl-virtual-pointer WIDTH HEIGHT\n");
         return 2;
     }
-    const uint32_t width = (uint32_t)atoi(argv[1]);
-    const uint32_t height = (uint32_t)atoi(argv[2]);
+    uint32_t width = (uint32_t)atoi(argv[1]);
+    uint32_t height = (uint32_t)atoi(argv[2]);
     struct wl_display *display = wl_tool_connect("wl-virtual-pointer", global);
     if (!display)
         return 1;
@@ -62,6 +64,13 @@ int main(int argc, char **argv)
     char line[128];
     while (fgets(line, sizeof line, stdin)) {
         unsigned x = 0, y = 0;
+        if (sscanf(line, "extent %u %u", &x, &y) == 2) {
+            width = x;
+            height = y;
+            printf("ok\n");
+            fflush(stdout);
+            continue;
+        }
         if (sscanf(line, "move %u %u", &x, &y) == 2) {
             zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), x, y, width, height);
         } else if (strncmp(line, "press", 5) == 0) {

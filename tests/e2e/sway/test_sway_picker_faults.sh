@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The screen picker on a headless sway while the desktop changes under a
+# held drag: an output is added, sway stops for a while and goes on, an
+# output turns, and an output is switched off, which takes the pointer away
+# without a release. Each time the drag either goes on picking the right
+# pixel or ends as a release would; no tick writes a colour it did not see.
+source "$(dirname "${BASH_SOURCE[0]}")/sway_lib.sh"
+# shellcheck source=SCRIPTDIR/sway_picker_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/sway_picker_lib.sh"
+
+# A hot spot whose sampled spot is the tile's dot at (128, 128), and one
+# over plain blue 20 pixels to the right.
+readonly kDotHotX=$((2 * kTile + kDotX - kSampleOffset)) kDotHotY=$((2 * kTile + kDotY - kSampleOffset))
+readonly kBlueHotX=$((kDotHotX + 20)) kBlueHotY=$kDotHotY
+
+# drag_to_the_dot: a press on the picker button and a drag onto the dot,
+# held once the magnifier shows it.
+drag_to_the_dot() {
+    drag_to $kDotHotX $kDotHotY
+    sway_wait_until 10000 magnifier_shows FA8C14 3366CC || sway_fail "the picker never showed the dot"
+}
+
+# The program's log, with the capture's logging on, should a check fail.
+readonly kLogs='QT_LOGGING_RULES=tintomat.capture.*=true'
+
+sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm"
+sway_start_app env "$kLogs"
+
+# --- An output added while the drag is held ---------------------------------
+drag_to_the_dot
+sway_as_user swaymsg create_output >/dev/null
+sway_wait_until 5000 test "$(sway_as_user swaymsg -t get_outputs -r | jq length)" -eq 2 ||
+    sway_fail "sway added no output"
+sway_pointer_follow_layout
+# The drag goes on over the first output and picks from it.
+sway_pointer move $kBlueHotX $kBlueHotY
+release_after magnifier_shows 3366CC 3366CC
+kill -0 "$SWAY_APP_PID" 2>/dev/null || sway_fail "the program ended when an output was added mid-drag"
+sway_expect_eq "$(html_text)" "#3366CC" "an output added mid-drag: the drag went on picking"
+sway_expect_eq "$(wait_for_windows 1)" 1 "an output added mid-drag: no box"
+
+# --- sway stopped for 1.5 s mid-drag, then going on --------------------------
+# The ticks meanwhile get no pixels and write nothing: no white, no box.
+# Once sway goes on, the same drag picks live again.
+drag_to_the_dot
+kill -STOP "$SWAY_PID"
+sleep 1.5
+kill -CONT "$SWAY_PID"
+sway_pointer move $kBlueHotX $kBlueHotY
+release_after magnifier_shows 3366CC 3366CC
+sway_expect_eq "$(wait_for_windows 1)" 1 "sway stopped for 1.5 s: no box"
+sway_expect_eq "$(html_text)" "#3366CC" "sway stopped for 1.5 s: the drag picked live again once it went on"
+
+# --- sway stopped for 3 s mid-drag -------------------------------------------
+# After 2 s without pixels one box says why; the colour stays the one seen
+# last, and once the box is closed the next press picks live.
+drag_to_the_dot
+kill -STOP "$SWAY_PID"
+sleep 3
+kill -CONT "$SWAY_PID"
+sway_expect_eq "$(wait_for_windows 2)" 2 "sway stopped for 3 s: one box"
+sway_pointer release
+sleep 0.5
+sway_expect_eq "$(wait_for_windows 2)" 2 "sway stopped for 3 s: still one box only"
+grep -q 'kein Bild geliefert\|tintomat.capture.wlroots' "$SWAY_TMP/app.log" ||
+    sway_fail "the program logged nothing of the stop"
+close_box
+sway_expect_eq "$(wait_for_windows 1)" 1 "the box closes"
+sway_expect_eq "$(html_text)" "#FA8C14" "sway stopped for 3 s: the colour seen last stays, no white"
+drag_to $kBlueHotX $kBlueHotY
+release_after magnifier_shows 3366CC 3366CC
+sway_expect_eq "$(html_text)" "#3366CC" "after the stop the next press picks live"
+
+# --- The output turned mid-drag ----------------------------------------------
+# A quarter turn each way keeps the layout's size and the window's place:
+# the copies come in the output's own orientation and are turned back.
+sway_stop
+SWAY_OUTPUT_SETTINGS="transform 90" sway_start $kScreenHeight $kScreenWidth "$SWAY_TMP/tile.ppm"
+sway_start_app env "$kLogs"
+drag_to_the_dot
+sway_as_user swaymsg output HEADLESS-1 transform 270 >/dev/null
+sway_pointer move $kBlueHotX $kBlueHotY
+sway_wait_until 10000 magnifier_shows 3366CC 3366CC || true
+sway_pointer move $kDotHotX $kDotHotY
+release_after magnifier_shows FA8C14 3366CC
+sway_expect_eq "$(html_text)" "#FA8C14" "an output turned mid-drag: the dot, sampled on the turned output"
+sway_expect_eq "$(magnifier_difference FA8C14 3366CC)" none "an output turned mid-drag: the magnifier the right way up"
+sway_expect_eq "$(wait_for_windows 1)" 1 "an output turned mid-drag: no box"
+
+# --- The output switched off mid-drag ----------------------------------------
+# sway takes the pointer from the program's window and never sends the
+# release, which the user gives meanwhile. The drag ends then, as a release
+# would end it: moving over the desktop and over the colour wheel afterwards
+# changes nothing, and no box comes.
+drag_to_the_dot
+sway_as_user swaymsg output HEADLESS-1 dpms off >/dev/null
+sleep 0.3
+sway_pointer release
+sway_as_user swaymsg output HEADLESS-1 dpms on >/dev/null
+sleep 0.3
+sway_pointer move $kBlueHotX $kBlueHotY
+sway_pointer move $((SWAY_WIN_X + 480)) $((SWAY_WIN_Y + 60))
+sway_pointer move $((SWAY_WIN_X + 560)) $((SWAY_WIN_Y + 150))
+sleep 1
+sway_expect_eq "$(wait_for_windows 1)" 1 "the output switched off mid-drag: no box"
+sway_expect_eq "$(html_text)" "#FA8C14" "the output switched off mid-drag: the drag ended there"
+drag_to $kBlueHotX $kBlueHotY
+release_after magnifier_shows 3366CC 3366CC
+sway_expect_eq "$(html_text)" "#3366CC" "after the output is back the next press picks live"
