@@ -20,11 +20,8 @@ drag_to_the_dot() {
     sway_wait_until 10000 magnifier_shows FA8C14 3366CC || sway_fail "the picker never showed the dot"
 }
 
-# The program's log, with the capture's logging on, should a check fail.
-readonly kLogs='QT_LOGGING_RULES=tintomat.capture.*=true'
-
 sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm"
-sway_start_app env "$kLogs"
+sway_start_app
 
 # --- An output added while the drag is held ---------------------------------
 drag_to_the_dot
@@ -76,7 +73,7 @@ sway_expect_eq "$(html_text)" "#3366CC" "after the stop the next press picks liv
 # the copies come in the output's own orientation and are turned back.
 sway_stop
 SWAY_OUTPUT_SETTINGS="transform 90" sway_start $kScreenHeight $kScreenWidth "$SWAY_TMP/tile.ppm"
-sway_start_app env "$kLogs"
+sway_start_app
 drag_to_the_dot
 sway_as_user swaymsg output HEADLESS-1 transform 270 >/dev/null
 sway_pointer move $kBlueHotX $kBlueHotY

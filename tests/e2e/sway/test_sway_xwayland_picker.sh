@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/sway_picker_lib.sh"
 command -v Xwayland >/dev/null || sway_fail "Xwayland is not installed (scripts/setup installs it)"
 SWAY_XWAYLAND=1 sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm"
 x11_display=$(sway_x11_display)
-sway_start_app env DISPLAY="$x11_display" QT_QPA_PLATFORM=xcb 'QT_LOGGING_RULES=tintomat.capture.*=true'
+sway_start_app env DISPLAY="$x11_display" QT_QPA_PLATFORM=xcb
 shell=$(sway_as_user swaymsg -t get_tree -r |
     jq -r --argjson pid "$SWAY_APP_PID" '[.. | objects | select(.pid? == $pid)] | first | .shell // empty')
 sway_expect_eq "$shell" xwayland "the program's window is an X11 one, shown through XWayland"
