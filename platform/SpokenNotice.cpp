@@ -2,12 +2,16 @@
 
 #include "private/AccessibleRole.h"
 #include "private/ActionSettling.h"
+#include "testing/TestHooks.h"
 
 #include <QApplication>
 
 namespace {
 constexpr const char* kStatusBarName = "Status";
-}
+TestHooks::SpokenNoticeHook spokenNoticeHook;
+} // namespace
+
+void TestHooks::SetSpokenNoticeHook(SpokenNoticeHook hook) { spokenNoticeHook = std::move(hook); }
 
 SpokenNotice::SpokenNotice(QWidget& window) : QObject(&window), bar_(new QWidget(&window))
 {
@@ -48,4 +52,6 @@ void SpokenNotice::show(const QString& text)
     notification_->hide();
     notification_->setAccessibleName(text);
     notification_->show();
+    if (spokenNoticeHook)
+        spokenNoticeHook(text.toStdString());
 }

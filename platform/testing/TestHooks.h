@@ -26,6 +26,11 @@ void SetColorDialogExecuteHook(ColorDialogExecuteHook hook);
 using AnnouncementHook = std::function<void(TControl&, const String&)>;
 void SetAnnouncementHook(AnnouncementHook hook);
 
+// Hears each text a window's notice hands to a screen reader, once the
+// user's action has settled; nullptr stops listening.
+using SpokenNoticeHook = std::function<void(const String&)>;
+void SetSpokenNoticeHook(SpokenNoticeHook hook);
+
 // Makes every later timer start fail as if the system had no timer left.
 void SimulateNoTimersLeft(bool exhausted);
 

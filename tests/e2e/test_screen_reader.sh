@@ -239,7 +239,14 @@ mark_speech
 xdotool key Left
 expect_colour_heard "a stepper step down" "$(spoken_colour "$start_colour")"
 
-# A press on a picture, and a drag over it.
+# A press on each picture, and a drag over one.
+for picture in ImagePic1 Image1; do
+    read -r x y <<<"$(pointer_at "$picture" 30 30)"
+    mark_speech
+    xdotool mousemove "$x" "$y" click 1
+    wait_until_said "$kColourLine"
+    expect_colour_heard "a press on $picture" "$(spoken_colour "$(html_colour)")"
+done
 before=$(html_colour)
 read -r x y <<<"$(pointer_at Image2 60 60)"
 mark_speech
@@ -275,9 +282,18 @@ wait_until_said "$kColourLine"
 e2e_expect_eq "$([[ $(html_colour) != "$before" ]] && echo changed)" changed "the screen picker picks a colour"
 expect_colour_heard "a screen-picker drag" "$(spoken_colour "$(html_colour)")"
 
-# Copying: Tab into the HTML field selects its text; the copy button,
-# which takes no focus, is pressed by the screen reader's press action.
+# Copying: Tab into the HTML field selects its text, which Ctrl+C copies;
+# the copy button, which takes no focus, is pressed by the screen reader's
+# press action.
 keys shift+Tab
+e2e_set_selection clipboard "something else"
+mark_speech
+xdotool key ctrl+c
+wait_until_quiet
+show_speech "Ctrl+C in the HTML field"
+expect_no_colour "Ctrl+C"
+e2e_expect_eq "$(e2e_clipboard)" "$(html_colour)" "Ctrl+C copied the HTML text"
+e2e_set_selection clipboard "something else"
 mark_speech
 client press "$kApp" "HTML-Color kopieren"
 wait_until_said "^HTML-Color kopiert$"

@@ -1,6 +1,8 @@
 #include "ControlWidget.h"
 #include "tests/support/TintomatTestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -40,6 +42,22 @@ enum class StepInput { RightArrow, LeftArrow, RightKey, LeftKey, UpKey, DownKey 
 
 // How the text of a field came to be selected, or not, before the copy.
 enum class Selection { ByTab, ByTabThenShiftLeftTwice, ByClick, ByTabThenRewrite };
+
+// How the copy button is pressed: with the mouse, or by a screen reader's
+// press action, since the button takes no focus.
+enum class Press { MouseClick, PressAction };
+
+void press(QWidget* button, Press how)
+{
+    if (how == Press::MouseClick) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(accessible->actionInterface());
+    QCOMPARE(accessible->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
 
 // Keys go where the focus is, as the window system sends them.
 void step(const TFormTintomat& form, StepInput input)
@@ -123,7 +141,11 @@ class StepperDialogCopyTest : public QObject {
 
 private slots:
     void initTestCase() { TintomatTestSupport::startApplication(); }
-    void cleanup() { TestHooks::SetColorDialogExecuteHook(nullptr); }
+    void cleanup()
+    {
+        TestHooks::SetColorDialogExecuteHook(nullptr);
+        TestHooks::SetSpokenNoticeHook(nullptr);
+    }
 
     void stepMovesEachChannelByOneOnItsOwn_data()
     {
@@ -339,23 +361,35 @@ private slots:
     {
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<Selection>("selection");
+        QTest::addColumn<Press>("how");
         QTest::addColumn<QString>("expected");
+        // What a screen reader hears of the press.
+        QTest::addColumn<QString>("heard");
 
-        QTest::newRow("Tab into the HTML field: its whole text") << "edtHTMLColor" << Selection::ByTab << "#0A141E";
-        QTest::newRow("Tab into the TColor field: its whole text") << "edtTColor" << Selection::ByTab << "1971210";
+        QTest::newRow("Tab into the HTML field: its whole text")
+            << "edtHTMLColor" << Selection::ByTab << Press::MouseClick << "#0A141E" << "HTML-Color kopiert";
+        QTest::newRow("Tab into the TColor field: its whole text")
+            << "edtTColor" << Selection::ByTab << Press::MouseClick << "1971210" << "TColor kopiert";
         QTest::newRow("part selected with Shift+Left: that part")
-            << "edtHTMLColor" << Selection::ByTabThenShiftLeftTwice << "1E";
+            << "edtHTMLColor" << Selection::ByTabThenShiftLeftTwice << Press::MouseClick << "1E"
+            << "Auswahl aus HTML-Color kopiert";
         QTest::newRow("click into the field selects nothing: clipboard untouched")
-            << "edtHTMLColor" << Selection::ByClick << kUntouched;
+            << "edtHTMLColor" << Selection::ByClick << Press::MouseClick << kUntouched
+            << QString::fromUtf8("Nichts kopiert, im Feld HTML-Color ist nichts ausgewählt");
         QTest::newRow("rewrite after Tab clears the selection: clipboard untouched")
-            << "edtTColor" << Selection::ByTabThenRewrite << kUntouched;
+            << "edtTColor" << Selection::ByTabThenRewrite << Press::MouseClick << kUntouched
+            << QString::fromUtf8("Nichts kopiert, im Feld TColor ist nichts ausgewählt");
+        QTest::newRow("a screen reader's press action copies as a click does")
+            << "edtTColor" << Selection::ByTab << Press::PressAction << "1971210" << "TColor kopiert";
     }
 
     void copyButtonsCopyTheSelection()
     {
         QFETCH(QString, fieldName);
         QFETCH(Selection, selection);
+        QFETCH(Press, how);
         QFETCH(QString, expected);
+        QFETCH(QString, heard);
         auto form = TintomatTestSupport::newWindow();
         activate(*form);
         setColour(*form, kStartColour);
@@ -386,10 +420,14 @@ private slots:
         QVERIFY(field.Focused());
         const int selStart = field.SelStart();
         const int selLength = field.SelLength();
+        QStringList spoken;
+        TestHooks::SetSpokenNoticeHook([&](const String& text) { spoken << QString::fromStdString(text); });
 
-        QTest::mouseClick(button, Qt::LeftButton);
+        press(button, how);
 
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        QTRY_COMPARE(spoken.isEmpty() ? QString() : spoken.last(), heard);
+        TestHooks::SetSpokenNoticeHook(nullptr);
         QVERIFY2(field.Focused(), "the copy button took the focus");
         QCOMPARE(field.SelStart(), selStart);
         QCOMPARE(field.SelLength(), selLength);
