@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 #include <map>
@@ -17,16 +18,54 @@
 namespace {
 TScreen theScreen;
 
-std::map<TCursor, QCursor>& cursorImages()
+struct CursorPicture {
+    QImage image;
+    QPoint hotSpot;
+};
+
+std::map<TCursor, CursorPicture>& cursorImages()
 {
-    static std::map<TCursor, QCursor> images;
+    static std::map<TCursor, CursorPicture> images;
     return images;
+}
+
+// A Wayland compositor draws a cursor at the scale its buffer names, and Qt
+// names its own device pixel ratio; an X server draws a cursor pixel for
+// pixel. A cursor drawn pixel for pixel at every scale keeps its marks
+// where the picker samples, which counts in the screen's own pixels.
+int cursorScale()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return 1;
+    const QWindow* window = QGuiApplication::focusWindow();
+    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? std::max(1, static_cast<int>(std::lround(screen->devicePixelRatio()))) : 1;
+}
+
+QCursor cursorAtScale(const CursorPicture& picture, int scale)
+{
+    if (scale == 1)
+        return QCursor(QPixmap::fromImage(picture.image), picture.hotSpot.x(), picture.hotSpot.y());
+    // The compositor takes the hot spot in whole layout pixels: the picture
+    // gets a clear margin at its top and left that puts its hot spot on one.
+    const auto roundUp = [scale](int value) { return (value + scale - 1) / scale * scale; };
+    const QPoint margin((scale - picture.hotSpot.x() % scale) % scale, (scale - picture.hotSpot.y() % scale) % scale);
+    QImage padded(roundUp(picture.image.width() + margin.x()), roundUp(picture.image.height() + margin.y()),
+                  QImage::Format_ARGB32);
+    padded.fill(Qt::transparent);
+    for (int y = 0; y < picture.image.height(); ++y)
+        for (int x = 0; x < picture.image.width(); ++x)
+            padded.setPixel(x + margin.x(), y + margin.y(), picture.image.pixel(x, y));
+    QPixmap pixmap = QPixmap::fromImage(padded);
+    pixmap.setDevicePixelRatio(scale);
+    const QPoint hotSpot = (picture.hotSpot + margin) / scale;
+    return QCursor(pixmap, hotSpot.x(), hotSpot.y());
 }
 
 QCursor shapeOf(TCursor cursor)
 {
     const auto found = cursorImages().find(cursor);
-    return found != cursorImages().end() ? found->second : QCursor(Qt::ArrowCursor);
+    return found != cursorImages().end() ? cursorAtScale(found->second, cursorScale()) : QCursor(Qt::ArrowCursor);
 }
 
 } // namespace
@@ -54,7 +93,7 @@ void TScreen::SetCursorImage(TCursor index, const TBitmap& picture, const std::v
         cursorImages().erase(index);
     } else {
         const QImage image = withTransparentMask(qimageOf(picture), transparentMask);
-        cursorImages().insert_or_assign(index, QCursor(QPixmap::fromImage(image), hotSpot.X, hotSpot.Y));
+        cursorImages().insert_or_assign(index, CursorPicture{image, QPoint(hotSpot.X, hotSpot.Y)});
     }
     if (index == cursor_ && cursor_ != crDefault)
         QGuiApplication::changeOverrideCursor(shapeOf(cursor_));

@@ -277,7 +277,10 @@ TPoint WlrootsScreenCapture::hotSpot()
     // whole pixels, and from the window's unrounded place, which lies half a
     // pixel left of where it draws a window it centred over an odd width.
     // Adding back the cut part and taking the nearest pixel gives the one
-    // the pointer is on.
+    // the pointer is on. The nearest layout pixel, that is: on an output of
+    // scale 2 the pointer at a whole layout position is on the top-left
+    // physical pixel of its layout pixel, where sway draws the cursor's hot
+    // spot.
     const QPointF press = pointer_->pressPosition;
     const double cutX = press.x() - std::trunc(press.x());
     const double cutY = press.y() - std::trunc(press.y());
@@ -287,8 +290,10 @@ TPoint WlrootsScreenCapture::hotSpot()
     if (!std::isfinite(layoutX) || !std::isfinite(layoutY) || std::abs(layoutX) > kLimit ||
         std::abs(layoutY) > kLimit)
         return {SwayTree::kCoordinateLimit, SwayTree::kCoordinateLimit};
-    return screenPointOf(connection_->geometries(), layoutX, layoutY)
-        .value_or(TPoint{static_cast<int>(std::floor(layoutX)), static_cast<int>(std::floor(layoutY))});
+    const double pixelX = std::floor(layoutX);
+    const double pixelY = std::floor(layoutY);
+    return screenPointOf(connection_->geometries(), pixelX, pixelY)
+        .value_or(TPoint{static_cast<int>(pixelX), static_cast<int>(pixelY)});
 }
 
 std::vector<TRect> WlrootsScreenCapture::monitors()

@@ -255,11 +255,18 @@ sway_start_app() {
 }
 
 # sway_pixels X Y W H: a rectangle of the screen, one row per line of
-# RRGGBB words.
+# RRGGBB words; SWAY_SCALE names the outputs' scale where it is not 1.
 sway_pixels() {
-    local x=$1 y=$2 w=$3 h=$4
-    sway_as_user grim -g "$x,$y ${w}x$h" -t ppm - | tail -c $((w * h * 3)) | od -An -v -tx1 |
-        tr -d ' \n' | fold -w $((w * 6)) | sed 's/\(......\)/\1 /g; s/ $//' | tr 'a-f' 'A-F'
+    local x=$1 y=$2 w=$3 h=$4 scale=${SWAY_SCALE:-1}
+    # At a scale above 1 grim gives each layout pixel as scale x scale
+    # physical ones: the top-left one of each stands for it.
+    sway_as_user grim -g "$x,$y ${w}x$h" -t ppm - | tail -c $((w * h * scale * scale * 3)) | od -An -v -tx1 |
+        tr -d ' \n' | fold -w $((w * scale * 6)) | awk -v s="$scale" '
+            (NR - 1) % s == 0 {
+                line = ""
+                for (i = 1; i <= length($0); i += 6 * s) line = line (line == "" ? "" : " ") substr($0, i, 6)
+                print toupper(line)
+            }'
     echo
 }
 
