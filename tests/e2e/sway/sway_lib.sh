@@ -12,7 +12,8 @@
 # TINTOMAT_BIN, the program. sway refuses to run as root, so as root every
 # Wayland process runs as the user tintomat-e2e (../e2e_user.sh). sway is
 # watched while it runs (../desktop_services.sh): should it end, the test
-# fails at once, saying so. Everything started here is stopped when the
+# fails at once, saying so; a test that ends sway on purpose says
+# `service_stops sway` first (sway_stop does). Everything started here is stopped when the
 # script exits; the script fails if any expectation did.
 
 set -euo pipefail

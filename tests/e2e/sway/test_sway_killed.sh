@@ -9,6 +9,9 @@ sway_start 800 600 "$SWAY_TMP/background.ppm"
 display=$WAYLAND_DISPLAY
 sway_start_app
 
+# Said to the library's watch over sway first, which would otherwise fail
+# the test for it.
+service_stops sway
 kill "$SWAY_PID"
 wait "$SWAY_PID" 2>/dev/null || true
 SWAY_PID=
