@@ -3,6 +3,7 @@
 # the connection but then closes it at once, as a compositor that is going
 # away does, or never answers, as a hung one, leaves the program on X11: its
 # window comes up on the X display, and closing it ends the program with 0.
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 real_bin=${TINTOMAT_BIN:?TINTOMAT_BIN must name the program under test}

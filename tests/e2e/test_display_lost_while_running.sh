@@ -3,6 +3,7 @@
 # with an error box open: the program ends with a German line that says the
 # connection to the display has broken, and exit code 1, without a core
 # file.
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 bin=${TINTOMAT_BIN:?TINTOMAT_BIN must name the program under test}

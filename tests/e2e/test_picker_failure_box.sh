@@ -3,6 +3,7 @@
 # tick shows the box that says why, and the box takes the release. Once the
 # user has released the button and closed the box, picking is over: the
 # window shows its own cursors again, not the 32 x 32 picking cursor.
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 read -r kPickerX kPickerY <<<"$(e2e_centre SpeedButton1)"

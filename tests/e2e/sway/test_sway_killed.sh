@@ -2,6 +2,7 @@
 # sway goes away while the program runs on it: the program says in one
 # German line that the connection to the Wayland display has broken and
 # exits with 1.
+# shellcheck source=SCRIPTDIR/sway_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/sway_lib.sh"
 
 printf 'P6\n1 1\n255\n\x33\x66\xcc' >"$SWAY_TMP/background.ppm"
