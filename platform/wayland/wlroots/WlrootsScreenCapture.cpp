@@ -74,6 +74,7 @@ struct WlrootsScreenCapture::Copy {
 
     TRect rect;
     Delivery deliver;
+    Clock::time_point asked = Clock::now();
     bool first = false;
     bool stale = false;
     std::vector<Part> parts;
@@ -328,6 +329,12 @@ void WlrootsScreenCapture::fetch(const TRect& rect, const Delivery& deliver)
         return;
     if (copying_) {
         // The copy on its way is late: its tick has passed.
+        if (!copying_->stale)
+            qCWarning(lcCaptureWlroots) << "The compositor has not sent the copy asked for"
+                                        << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                                                 copying_->asked)
+                                               .count()
+                                        << "ms ago; ticks get no pixels until it comes";
         copying_->stale = true;
         failureText_ = screenUnreadableText(kNoFrame);
         waiting_ = std::make_unique<Copy>();
@@ -387,6 +394,11 @@ void WlrootsScreenCapture::finishCopy()
         return;
     }
     const bool copied = !done->has(ScreencopyFrame::State::Refused);
+    if (done->stale && !done->first)
+        qCWarning(lcCaptureWlroots) << "A copy came"
+                                    << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - done->asked)
+                                           .count()
+                                    << "ms after it was asked for, too late for its tick";
     if (copied) {
         copiedRect_ = done->rect;
         copied_ = done->pixels();
