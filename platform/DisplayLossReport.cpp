@@ -16,14 +16,20 @@ std::string reportingProgram;
 QtMessageHandler passOn = nullptr;
 std::atomic_flag reported;
 
-// Qt's own words, by which its end of a broken connection is known.
-bool saysX11ConnectionBroke(const QString& text) { return text.startsWith(u"The X11 connection broke"); }
+} // namespace
 
-bool saysWaylandConnectionBroke(const QString& text)
+// Qt's own words, by which its end of a broken connection is known.
+LostDisplay lostDisplayIn(const QString& qtMessage)
 {
-    return text.startsWith(u"The Wayland connection broke") ||
-           text.startsWith(u"The Wayland connection experienced a fatal error");
+    if (qtMessage.startsWith(u"The X11 connection broke"))
+        return LostDisplay::X11;
+    if (qtMessage.startsWith(u"The Wayland connection broke") ||
+        qtMessage.startsWith(u"The Wayland connection experienced a fatal error"))
+        return LostDisplay::Wayland;
+    return LostDisplay::None;
 }
+
+namespace {
 
 // Qt may find the connection broken on two threads at once; the first
 // ends the program, the other waits for that.
@@ -37,10 +43,8 @@ bool saysWaylandConnectionBroke(const QString& text)
 
 void reportOrPassOn(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtWarningMsg && saysX11ConnectionBroke(text))
-        reportOnce(false);
-    if (type == QtWarningMsg && saysWaylandConnectionBroke(text))
-        reportOnce(true);
+    if (const LostDisplay lost = lostDisplayIn(text); type == QtWarningMsg && lost != LostDisplay::None)
+        reportOnce(lost == LostDisplay::Wayland);
     passOn(type, context, text);
 }
 

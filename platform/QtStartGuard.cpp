@@ -1,11 +1,17 @@
 #include "private/QtStartGuard.h"
 
 #include "DesktopSession.h"
+#include "private/DisplayLossReport.h"
+
+#ifdef TINTOMAT_WITH_X11
+#include "x11/XlibStartGuard.h"
+#endif
 
 #include <QString>
 #include <QtGlobal>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +39,9 @@ struct QtStartGuard::Held {
     std::string programPath;
     QtMessageHandler previous = nullptr;
     std::vector<Message> messages;
+#ifdef TINTOMAT_WITH_X11
+    std::optional<x11::XlibStartGuard> xlib;
+#endif
 
     void passOn(const Message& message) const
     {
@@ -49,6 +58,21 @@ bool userWantsQtLogs()
     return qEnvironmentVariableIsSet("QT_LOGGING_RULES") || qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS");
 }
 
+[[noreturn]] void endStart(const QtStartGuard::Held& held)
+{
+    if (userWantsQtLogs())
+        for (const Message& message : held.messages)
+            if (message.type != QtFatalMsg)
+                held.passOn(message);
+    exitBecauseQtCannotStart(held.platforms.c_str(), held.programPath.c_str());
+}
+
+void endStartOnBrokenConnection()
+{
+    const std::lock_guard lock(guardLock);
+    endStart(*guarding);
+}
+
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     const std::lock_guard lock(guardLock);
@@ -61,13 +85,11 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
     held.messages.push_back({type, context.file ? context.file : "", context.line,
                              context.function ? context.function : "", context.category ? context.category : "",
                              text});
-    if (type != QtFatalMsg)
+    // Qt ends a start on a connection that broke on the way without a
+    // fatal error of its own.
+    if (type != QtFatalMsg && lostDisplayIn(text) == LostDisplay::None)
         return;
-    if (userWantsQtLogs())
-        for (const Message& message : held.messages)
-            if (message.type != QtFatalMsg)
-                held.passOn(message);
-    exitBecauseQtCannotStart(held.platforms.c_str(), held.programPath.c_str());
+    endStart(held);
 }
 
 } // namespace
@@ -79,10 +101,16 @@ QtStartGuard::QtStartGuard(const char* platforms, const char* programPath) : hel
     const std::lock_guard lock(guardLock);
     guarding = held_.get();
     held_->previous = unguarded = qInstallMessageHandler(holdOrEnd);
+#ifdef TINTOMAT_WITH_X11
+    held_->xlib.emplace(endStartOnBrokenConnection);
+#endif
 }
 
 QtStartGuard::~QtStartGuard()
 {
+#ifdef TINTOMAT_WITH_X11
+    held_->xlib.reset();
+#endif
     {
         const std::lock_guard lock(guardLock);
         qInstallMessageHandler(held_->previous);

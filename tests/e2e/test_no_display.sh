@@ -10,12 +10,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 readonly kNeedsDesktop="Das Programm braucht eine Desktop-Sitzung."
 bin=${TINTOMAT_BIN:?TINTOMAT_BIN must name the program under test}
 
-# free_display_number [TAKEN]: a display number no server answers on, other
-# than TAKEN.
+# free_display_number [TAKEN...]: a display number no server answers on,
+# other than those TAKEN.
 free_display_number() {
     local n
     for ((n = 150; n < 250; n++)); do
-        if [[ $n != "${1:-}" && ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
+        if [[ " $* " != *" $n "* && ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
             echo "$n"
             return 0
         fi
@@ -29,14 +29,25 @@ e2e_start_xvfb 640x480x24
 one_screen=$DISPLAY
 unset DISPLAY
 
+# stub_display MODE NUMBER: a display on NUMBER that passes connections on
+# to the running X server as socket-stub.py's MODE says.
+stubs=()
+stub_display() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/tools/socket-stub.py" "$1" "/tmp/.X11-unix/X$2" \
+        "/tmp/.X11-unix/X${one_screen#:}" >"$E2E_TMP/stub-$2.out" &
+    stubs+=("$!")
+    e2e_wait_until 5000 grep -qs ready "$E2E_TMP/stub-$2.out" || e2e_fail "the stub display :$2 did not start"
+}
+
 # A display that is lost while the program starts: it answers the program's
 # own check, and closes every connection after that one, as a server that
 # dies at that moment would.
 lost=$(free_display_number "${free_display#:}")
-lost_socket=/tmp/.X11-unix/X$lost
-python3 "$(dirname "${BASH_SOURCE[0]}")/tools/socket-stub.py" once "$lost_socket" "/tmp/.X11-unix/X${one_screen#:}" >"$E2E_TMP/stub.out" &
-stub=$!
-e2e_wait_until 5000 grep -qs ready "$E2E_TMP/stub.out" || e2e_fail "the stub display did not start"
+stub_display once "$lost"
+# One lost a moment later, while Qt opens it: every connection after the
+# check closes once the server has greeted it.
+lost_in_qt=$(free_display_number "${free_display#:}" "$lost")
+stub_display greet "$lost_in_qt"
 
 # A display name of 100 KB, which the line shows cut to 64 characters.
 long_display=$free_display$(printf 'x%.0s' {1..100000})
@@ -74,10 +85,10 @@ neither X11 nor Wayland|Weder die X11-Anzeige "$free_display" noch die Wayland-A
 only a dead Wayland display|Die Wayland-Anzeige "wayland-97" lässt sich nicht öffnen, und DISPLAY ist nicht gesetzt.|WAYLAND_DISPLAY=wayland-97
 Qt's Wayland platform, no compositor|Die Wayland-Anzeige "wayland-0" lässt sich nicht öffnen.|QT_QPA_PLATFORM=wayland DISPLAY=$one_screen
 the display lost after the program's check|Die X11-Anzeige ":$lost" lässt sich nicht öffnen.|DISPLAY=:$lost
+the display lost while Qt opens it|Die Qt-Plattform "xcb" lässt sich nicht starten.|DISPLAY=:$lost_in_qt
 a Qt platform that does not exist|Die Qt-Plattform "garbage" lässt sich nicht starten.|QT_QPA_PLATFORM=garbage DISPLAY=$one_screen
 a display name of 100 KB|Die X11-Anzeige "${long_display:0:63}…" lässt sich nicht öffnen.|DISPLAY=$long_display
 EOF_CASES
 
-kill "$stub"
-wait "$stub" 2>/dev/null || true
-rm -f "$lost_socket"
+kill "${stubs[@]}"
+wait "${stubs[@]}" 2>/dev/null || true
