@@ -246,8 +246,10 @@ void WlrootsScreenCapture::afterEvents()
         return;
     }
     advanceStart();
-    if (copying_ && copying_->finished())
-        timer.outside([this] { finishCopy(); });
+    if (copying_ && copying_->finished()) {
+        const std::function<void()> handOver = finishCopy();
+        timer.outside(handOver);
+    }
 }
 
 // A tree request on its way is left to answer: it may be inside its own
@@ -379,10 +381,12 @@ void WlrootsScreenCapture::startCopy(const TRect& rect, Delivery deliver, bool f
     copying_ = std::move(copy);
     // A rectangle off every output has nothing to wait for.
     if (copying_->parts.empty())
-        finishCopy();
+        finishCopy()();
 }
 
-void WlrootsScreenCapture::finishCopy()
+// Returns the handing over of the pixels, which the caller makes once the
+// backend is done with them: the program may ask for the next copy in it.
+std::function<void()> WlrootsScreenCapture::finishCopy()
 {
     std::unique_ptr<Copy> done = std::move(copying_);
     for (Copy::Part& part : done->parts) {
@@ -391,7 +395,7 @@ void WlrootsScreenCapture::finishCopy()
     }
     if (done->has(ScreencopyFrame::State::Unsupported)) {
         fail(kUnsupportedOutput);
-        return;
+        return [] {};
     }
     const bool copied = !done->has(ScreencopyFrame::State::Refused);
     if (done->stale && !done->first)
@@ -418,6 +422,7 @@ void WlrootsScreenCapture::finishCopy()
     }
     if (std::unique_ptr<Copy> next = std::move(waiting_))
         startCopy(next->rect, std::move(next->deliver), false);
-    if (copied && !done->stale && done->deliver)
-        done->deliver(copied_);
+    if (!copied || done->stale || !done->deliver)
+        return [] {};
+    return [deliver = std::move(done->deliver), pixels = copied_] { deliver(pixels); };
 }

@@ -3,6 +3,7 @@
 #include "platform/ScreenCapture.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,7 +65,7 @@ private:
     void treeAnswered(std::optional<std::string> tree);
     void advanceStart();
     void startCopy(const TRect& rect, Delivery deliver, bool first);
-    void finishCopy();
+    std::function<void()> finishCopy();
 
     std::unique_ptr<WaylandConnection> connection_;
     std::unique_ptr<PointerTracker> pointer_;
