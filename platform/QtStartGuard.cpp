@@ -67,11 +67,13 @@ bool userWantsQtLogs()
     exitBecauseQtCannotStart(held.platforms.c_str(), held.programPath.c_str());
 }
 
+#ifdef TINTOMAT_WITH_X11
 void endStartOnBrokenConnection()
 {
     const std::lock_guard lock(guardLock);
     endStart(*guarding);
 }
+#endif
 
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
