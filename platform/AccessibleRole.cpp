@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 
+#include <algorithm>
 #include <limits>
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 // Long enough that a number typed in one go is heard once, complete; short
@@ -27,6 +29,7 @@ ActionSettling::ActionSettling()
     pause_.setSingleShot(true);
     connect(&pause_, &QTimer::timeout, this, [this] { pauseEnded(); });
     sinceLastKey_.start();
+    sinceStart_.start();
     QApplication::instance()->installEventFilter(this);
 }
 
@@ -48,9 +51,19 @@ void ActionSettling::whenSettled(QObject* owner, std::function<void()> deliver)
     // A held key or button holds the delivery back until it is let go; a
     // drag that rests is heard after the pause.
     if (!keyHeld())
-        pause_.start(buttonHeld() ? kPauseMs : 0);
+        waitFor(buttonHeld() ? kPauseMs : 0);
     else if (!pause_.isActive())
-        pause_.start(kLostReleaseMs);
+        waitFor(kLostReleaseMs);
+}
+
+// Moves the end of the wait; a running timer is left to run and, when it
+// fires early, waits on, so that a stream of changes, such as a drag's,
+// does not restart it each time.
+void ActionSettling::waitFor(int milliseconds)
+{
+    due_ = sinceStart_.elapsed() + milliseconds;
+    if (!pause_.isActive() || pause_.remainingTime() > milliseconds)
+        pause_.start(milliseconds);
 }
 
 void ActionSettling::settleNow()
@@ -66,15 +79,19 @@ void ActionSettling::settleNow()
 
 void ActionSettling::pauseEnded()
 {
+    if (const qint64 early = due_ - sinceStart_.elapsed(); early > 0) {
+        pause_.start(static_cast<int>(early));
+        return;
+    }
     // A dialog that is open, such as the error box, is read out first; what
     // waits is heard once it has closed.
     if (QApplication::activeModalWidget()) {
-        pause_.start(kPauseMs);
+        waitFor(kPauseMs);
         return;
     }
     if (keyHeld()) {
         if (sinceLastKey_.elapsed() < kLostReleaseMs) {
-            pause_.start(kLostReleaseMs);
+            waitFor(kLostReleaseMs);
             return;
         }
         keysDown_.clear();
@@ -116,7 +133,7 @@ void ActionSettling::noteKey(const QEvent& event)
     keysDown_.remove(keyOf(key));
     // Typing is heard once it pauses.
     if (!keyHeld() && !waiting_.empty())
-        pause_.start(kPauseMs);
+        waitFor(kPauseMs);
 }
 
 void ActionSettling::noteButton(const QEvent& event)
@@ -126,5 +143,5 @@ void ActionSettling::noteButton(const QEvent& event)
     // A click or a drag is heard as soon as the button is let go, once the
     // release has done its work.
     if (event.type() == QEvent::MouseButtonRelease && !buttonHeld() && !keyHeld() && !waiting_.empty())
-        pause_.start(0);
+        waitFor(0);
 }

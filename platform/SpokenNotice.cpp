@@ -30,19 +30,22 @@ void SpokenNotice::setStatus(const QString& status) { waitForSettling(status, tr
 
 void SpokenNotice::say(const QString& message) { waitForSettling(message, false); }
 
-void SpokenNotice::waitForSettling(QString text, bool isStatus)
+void SpokenNotice::waitForSettling(const QString& text, bool isStatus)
 {
-    ActionSettling* settling = ActionSettling::current();
-    const auto deliver = [this, text = std::move(text), isStatus] {
-        const QWidget* focus = QApplication::focusWidget();
-        if (isStatus && focus && accessibleReading(*focus) == text)
-            return;
-        show(text);
-    };
-    if (settling)
-        settling->whenSettled(this, deliver);
+    waiting_ = text;
+    waitingIsStatus_ = isStatus;
+    if (ActionSettling* settling = ActionSettling::current())
+        settling->whenSettled(this, [this] { deliver(); });
     else
         deliver();
+}
+
+void SpokenNotice::deliver()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (waitingIsStatus_ && focus && accessibleReading(*focus) == waiting_)
+        return;
+    show(waiting_);
 }
 
 void SpokenNotice::show(const QString& text)

@@ -44,11 +44,14 @@ private:
 
     void noteKey(const QEvent& event);
     void noteButton(const QEvent& event);
+    void waitFor(int milliseconds);
     void pauseEnded();
 
     std::vector<Waiting> waiting_;
     QTimer pause_;
     QSet<quint32> keysDown_;
     QElapsedTimer sinceLastKey_;
+    QElapsedTimer sinceStart_;
+    qint64 due_ = 0; // when the wait ends, in sinceStart_'s milliseconds
     int buttonsDown_ = 0;
 };

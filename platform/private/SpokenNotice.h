@@ -22,9 +22,13 @@ public:
     void say(const QString& message);
 
 private:
-    void waitForSettling(QString text, bool isStatus);
+    void waitForSettling(const QString& text, bool isStatus);
+    void deliver();
     void show(const QString& text);
 
     QPointer<QWidget> bar_;
     QPointer<QWidget> notification_;
+    // The newest text, kept here so that waiting for it allocates nothing.
+    QString waiting_;
+    bool waitingIsStatus_ = false;
 };
