@@ -9,7 +9,10 @@
 #include "platform/testing/TestHooks.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -62,6 +65,51 @@ void collectInterfaces(QAccessibleInterface* node, QList<QAccessibleInterface*>&
     for (int i = 0; i < node->childCount(); ++i)
         if (QAccessibleInterface* child = node->child(i))
             collectInterfaces(child, all);
+}
+
+// What the window's notice has handed to a screen reader.
+class SpokenNotices {
+public:
+    SpokenNotices()
+    {
+        TestHooks::SetSpokenNoticeHook([this](const String& text) { texts_.append(QString::fromStdString(text)); });
+    }
+    ~SpokenNotices() { TestHooks::SetSpokenNoticeHook(nullptr); }
+    SpokenNotices(const SpokenNotices&) = delete;
+    SpokenNotices& operator=(const SpokenNotices&) = delete;
+
+    const QStringList& texts() const { return texts_; }
+
+private:
+    QStringList texts_;
+};
+
+// Longer than the pause after which the window speaks.
+constexpr int kLongerThanThePauseMs = 1200;
+
+// Keys and buttons as the window system sends them: to the window, which
+// hands them to the focused control or the one under the pointer.
+QWindow* windowOf(const TFormTintomat& form) { return widgetOfControl(form)->windowHandle(); }
+
+void keyDown(const TFormTintomat& form, Qt::Key key, bool repeat = false)
+{
+    QTest::simulateEvent(windowOf(form), true, key, Qt::NoModifier, QString(), repeat);
+}
+
+void keyUp(const TFormTintomat& form, Qt::Key key)
+{
+    QTest::simulateEvent(windowOf(form), false, key, Qt::NoModifier, QString(), false);
+}
+
+void typeKey(const TFormTintomat& form, char key)
+{
+    QTest::simulateEvent(windowOf(form), true, key, Qt::NoModifier, QString(QChar(key)), false);
+    QTest::simulateEvent(windowOf(form), false, key, Qt::NoModifier, QString(QChar(key)), false);
+}
+
+QPoint inWindow(const TFormTintomat& form, const TControl& control, QPoint point)
+{
+    return widgetOfControl(control)->mapTo(widgetOfControl(form), point);
 }
 
 bool isPicture(QAccessible::Role role)
@@ -244,6 +292,69 @@ private slots:
         QCOMPARE(accessibleOf(control(*form, "pnlPreview"))->text(QAccessible::Description), spokenColour(*form));
         if (announcements > 0)
             QCOMPARE(heard.texts().last(), spokenColour(*form));
+    }
+
+    // What a screen reader hears of the colour: once for each action of the
+    // user, once the action is done, with the colour it ended with; from the
+    // stepper itself while it has the focus, from the window's notice
+    // otherwise.
+    void colourHeardOncePerAction_data()
+    {
+        // The action gets what the notice has said so far.
+        using Action = std::function<void(TFormTintomat&, const QStringList&)>;
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("fromNotice");
+        QTest::newRow("typing 200 over the selected 0 of Rot: the colour of 200")
+            << "edtRed" << Action([](TFormTintomat& form, const QStringList&) {
+                   for (char key : {'2', '0', '0'})
+                       typeKey(form, key);
+               }) << "#C80000" << true;
+        QTest::newRow("an arrow held on a track bar: nothing while it is held, the last colour after")
+            << "scrGreen" << Action([](TFormTintomat& form, const QStringList& heard) {
+                   keyDown(form, Qt::Key_Right);
+                   for (int repeat = 0; repeat < 4; ++repeat)
+                       keyDown(form, Qt::Key_Right, true);
+                   QTest::qWait(kLongerThanThePauseMs);
+                   QCOMPARE(heard, QStringList{});
+                   keyUp(form, Qt::Key_Right);
+               }) << "#000500" << true;
+        QTest::newRow("a press and release on the wheel: once")
+            << "edtRed" << Action([](TFormTintomat& form, const QStringList&) {
+                   const QPoint inDisc = inWindow(form, *form.colourWheel, QPoint(60, 60));
+                   QTest::mousePress(windowOf(form), Qt::LeftButton, {}, inDisc);
+                   QTest::mouseRelease(windowOf(form), Qt::LeftButton, {}, inDisc);
+               }) << "" << true;
+        // The stepper reads the colour as its value; the notice says nothing
+        // more.
+        QTest::newRow("a step of the focused stepper: its own value, no notice")
+            << "UpDownAllColor" << Action([](TFormTintomat& form, const QStringList&) {
+                   keyDown(form, Qt::Key_Right);
+                   keyUp(form, Qt::Key_Right);
+               }) << "#010101" << false;
+    }
+
+    void colourHeardOncePerAction()
+    {
+        QFETCH(QString, focus);
+        QFETCH(std::function<void(TFormTintomat&, const QStringList&)>, action);
+        QFETCH(QString, colour);
+        QFETCH(bool, fromNotice);
+        const auto form = TintomatTestSupport::newWindow();
+        widgetOfControl(*form)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widgetOfControl(*form)));
+        widgetOfControl(control(*form, focus.toUtf8().constData()))->setFocus();
+        const SpokenNotices notices;
+
+        action(*form, notices.texts());
+        QTest::qWait(kLongerThanThePauseMs);
+
+        if (!colour.isEmpty())
+            QVERIFY(spokenColour(*form).startsWith(colour));
+        QCOMPARE(notices.texts(), fromNotice ? QStringList{spokenColour(*form)} : QStringList{});
+        QAccessibleInterface* stepper = accessibleOf(control(*form, "UpDownAllColor"));
+        QCOMPARE(stepper->textInterface()->text(0, -1), spokenColour(*form));
     }
 
     // The rule behind it, on a bare control: descriptions written inside a
