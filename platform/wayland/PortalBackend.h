@@ -8,10 +8,6 @@
 // Qt, D-Bus or PipeWire type.
 namespace wayland {
 
-// Whether Qt runs on a Wayland compositor, where the portal is the way to
-// the screen.
-bool RunsOnWayland();
-
 // Reads the screen through the desktop's screen-cast portal.
 std::shared_ptr<ScreenCapture> MakePortalScreenCapture();
 
