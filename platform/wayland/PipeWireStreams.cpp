@@ -26,6 +26,7 @@ struct PipeWireStreams::Stream {
     // The held frame's byte order, under the frames' lock like the frame.
     MappedFrame::ByteOrder heldOrder = MappedFrame::ByteOrder::BGRx;
     bool streamed = false;
+    bool bufferWithoutFrameLogged = false;
     // The newest frame, kept from the compositor until a newer one comes.
     pw_buffer* held = nullptr;
     Snapshot snapshot;
@@ -317,6 +318,26 @@ PipeWireStreams::~PipeWireStreams()
         pw_thread_loop_destroy(loop_);
 }
 
+// Pointer-only buffers come with every move, so only the first of each
+// stream is told: what it looked like says why a monitor shows no picture.
+void PipeWireStreams::logBufferWithoutFrame(Stream& stream, const spa_buffer& buffer)
+{
+    if (stream.bufferWithoutFrameLogged || !lcCapturePipeWire().isDebugEnabled())
+        return;
+    stream.bufferWithoutFrameLogged = true;
+    const auto* header =
+        static_cast<const spa_meta_header*>(spa_buffer_find_meta_data(&buffer, SPA_META_Header, sizeof(spa_meta_header)));
+    const spa_data* data = buffer.n_datas > 0 ? &buffer.datas[0] : nullptr;
+    const spa_chunk* chunk = data ? data->chunk : nullptr;
+    qCDebug(lcCapturePipeWire,
+            "The stream of node %u sent a buffer without a frame of %d x %d: %u data blocks, type %u, memory %s of "
+            "%u bytes, chunk of %u bytes at %u, stride %d, flags %d, header flags %u",
+            stream.node, stream.negotiatedSize.X, stream.negotiatedSize.Y, buffer.n_datas, data ? data->type : 0,
+            data && data->data ? "mapped" : "not mapped", data ? data->maxsize : 0, chunk ? chunk->size : 0,
+            chunk ? chunk->offset : 0, chunk ? chunk->stride : 0, chunk ? chunk->flags : 0,
+            header ? header->flags : 0);
+}
+
 void PipeWireStreams::onProcess(Stream& stream)
 {
     // Take every buffer waiting: the last one with pixels becomes the held
@@ -335,6 +356,7 @@ void PipeWireStreams::onProcess(Stream& stream)
                 pw_stream_queue_buffer(stream.stream, newest);
             newest = buffer;
         } else {
+            logBufferWithoutFrame(stream, data);
             pw_stream_queue_buffer(stream.stream, buffer);
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct pw_buffer;
+struct spa_buffer;
 struct pw_core;
 struct pw_registry;
 struct pw_context;
@@ -73,6 +74,7 @@ private:
 
     friend struct StreamEvents;
     void onProcess(Stream& stream);
+    static void logBufferWithoutFrame(Stream& stream, const spa_buffer& buffer);
     void onGone(Health why);
 
     pw_thread_loop* loop_ = nullptr;
