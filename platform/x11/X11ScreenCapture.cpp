@@ -124,6 +124,11 @@ struct X11ScreenCapture::Display {
         display->connection = connection;
         display->root = screen->root;
         display->format = pixelFormatOf(connection, *screen);
+        if (!display->format.supported())
+            qCWarning(lcCaptureX11).nospace()
+                << "The root window's pixel format is not one the picker reads: depth " << int(screen->root_depth)
+                << ", " << display->format.bytesPerPixel << " bytes per pixel, visual 0x" << Qt::hex
+                << screen->root_visual << Qt::dec << " without red, green and blue masks or of another size";
         display->monitorList = hasMonitorList(connection);
         return display;
     }
@@ -237,8 +242,11 @@ bool X11ScreenCapture::read(const TRect& rect, std::vector<TColor>& pixels)
     const PixelFormat& format = display_->format;
     const int length = xcb_get_image_data_length(image.get());
     const int stride = length / rect.Height();
-    if (stride < rect.Width() * format.bytesPerPixel)
+    if (stride < rect.Width() * format.bytesPerPixel) {
+        qCWarning(lcCaptureX11) << "GetImage: the server sent" << length << "bytes for" << rect.Width() << "x"
+                                << rect.Height() << "pixels";
         return false;
+    }
     const std::uint8_t* data = xcb_get_image_data(image.get());
     pixels.resize(static_cast<std::size_t>(rect.Width()) * static_cast<std::size_t>(rect.Height()));
     auto target = pixels.begin();
