@@ -239,13 +239,27 @@ mark_speech
 xdotool key Left
 expect_colour_heard "a stepper step down" "$(spoken_colour "$start_colour")"
 
-# A press on each picture, and a drag over one.
+# drag_over X Y: a left drag from the point, down and to the right.
+drag_over() {
+    local step
+    xdotool mousemove "$1" "$2" mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove "$(($1 + step * 8))" "$(($2 + step * 5))"
+    done
+    xdotool mouseup 1
+}
+
+# A press on each picture, and a drag over it.
 for picture in ImagePic1 Image1; do
-    read -r x y <<<"$(pointer_at "$picture" 30 30)"
+    read -r x y <<<"$(pointer_at "$picture" 30 10)"
     mark_speech
     xdotool mousemove "$x" "$y" click 1
     wait_until_said "$kColourLine"
     expect_colour_heard "a press on $picture" "$(spoken_colour "$(html_colour)")"
+    mark_speech
+    drag_over "$x" "$y"
+    wait_until_said "$kColourLine"
+    expect_colour_heard "a drag over $picture" "$(spoken_colour "$(html_colour)")"
 done
 before=$(html_colour)
 read -r x y <<<"$(pointer_at Image2 60 60)"
@@ -255,11 +269,7 @@ wait_until_said "$kColourLine"
 e2e_expect_eq "$([[ $(html_colour) != "$before" ]] && echo changed)" changed "a press on the wheel picks a colour"
 expect_colour_heard "a press on the wheel" "$(spoken_colour "$(html_colour)")"
 mark_speech
-xdotool mousemove "$x" "$y" mousedown 1
-for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove "$((x + step * 8))" "$((y + step * 5))"
-done
-xdotool mouseup 1
+drag_over "$x" "$y"
 wait_until_said "$kColourLine"
 expect_colour_heard "a drag over the wheel" "$(spoken_colour "$(html_colour)")"
 
