@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # sway lost while the program starts on it: a display socket that passes
 # the program's own check on to sway and closes every connection after
-# that one, Qt's among them. The program says in one German line that the
-# Wayland display does not open and exits with 1.
+# that one, Qt's among them. The program ends with a German line that says
+# the Wayland display does not open or its connection has broken, and exit
+# code 1.
 # shellcheck source=SCRIPTDIR/sway_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/sway_lib.sh"
 
@@ -25,6 +26,15 @@ _sway_user_prefix
 status=0
 "${SWAY_USER_PREFIX[@]}" QT_QPA_PLATFORM=wayland timeout 20 "$program" >"$SWAY_TMP/stdout" 2>"$SWAY_TMP/stderr" || status=$?
 sway_expect_eq "$status" 1 "exit code"
-sway_expect_eq "$(cat "$SWAY_TMP/stderr")" \
-    "tintomat: Die Wayland-Anzeige \"wayland-lost\" lässt sich nicht öffnen. Das Programm braucht eine Desktop-Sitzung." \
-    "the one line on standard error"
+# Qt finds the connection broken while it starts, or a moment after, once
+# it has made up a screen; either way the program's line comes last.
+said=$(tail -n 1 "$SWAY_TMP/stderr")
+case $said in
+"tintomat: Die Wayland-Anzeige \"wayland-lost\" lässt sich nicht öffnen. Das Programm braucht eine Desktop-Sitzung." | \
+    "tintomat: Die Verbindung zur Wayland-Anzeige \"wayland-lost\" ist abgebrochen.")
+    sway_expect_eq "$said" "$said" "the program's line, last on standard error"
+    ;;
+*)
+    sway_expect_eq "$(cat "$SWAY_TMP/stderr")" "one of the program's lines" "the program's line, last on standard error"
+    ;;
+esac
