@@ -75,7 +75,7 @@ void TFormTintomat::pickerTimerTick(TObject*)
     // leaves the last colour rather than a made-up one; a drag that has got
     // none for a while says why, once.
     if (ticksWithoutPixels >= kTicksWithoutPixelsBeforeBox) {
-        pickerTimer->SetEnabled(false);
+        stopPicking();
         throw EInvalidOperation(Screen->ReadingFailure());
     }
     ++ticksWithoutPixels;

@@ -337,6 +337,9 @@ private slots:
         QVERIFY(!form->pickerTimer->Enabled());
         QCOMPARE(fieldsOf(*form), QString("0 0 0"));
         QVERIFY(!form->magnifier->HasPicture());
+        // Picking is over with the box, whether or not a release comes.
+        QCOMPARE(screen->stops, 1);
+        QCOMPARE(Screen->Cursor(), crDefault);
         releasePicker(*form);
 
         // The next press counts from nothing again.
