@@ -3,6 +3,7 @@
 #include "LayoutBuilder.h"
 #include "MainWindowLayout.h"
 #include "PictureBitmap.h"
+#include "platform/TScreen.h"
 #include "res/Pictures.h"
 
 TFormTintomat* FormTintomat = nullptr;
@@ -32,4 +33,11 @@ TFormTintomat::TFormTintomat(TComponent* owner) : TForm(owner)
     paintWebPalette();
 }
 
-TFormTintomat::~TFormTintomat() { destroyComponents(); }
+TFormTintomat::~TFormTintomat()
+{
+    // Pixels of a picker tick still on their way must not reach a window
+    // that is gone.
+    if (pickerTimer && pickerTimer->Enabled())
+        Screen->StopReading();
+    destroyComponents();
+}

@@ -362,10 +362,12 @@ private slots:
         QCOMPARE(screen->deferred[0].first, magnifiedSquare(screen->pointer));
         QCOMPARE(fieldsOf(*form), QString("0 0 0"));
         QVERIFY(!form->magnifier->HasPicture());
-        const ChangeCounter changes(*form);
-        screen->deliverDeferred(0);
+        {
+            const ChangeCounter changes(*form);
+            screen->deliverDeferred(0);
+            QCOMPARE(changes.decimalFields(), 3);
+        }
         QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(116, 116))));
-        QCOMPARE(changes.decimalFields(), 3);
         QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(40, 40)), rgbText(coordinates(116, 116)));
         QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(41, 40)), rgbText(clBlack));
 
@@ -387,6 +389,12 @@ private slots:
         screen->deliverDeferred(3);
         QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(516, 416))));
         QVERIFY(TintomatTestSupport::boxTexts().empty());
+
+        // Nor do pixels that come after the window is gone, mid-drag.
+        pressPicker(*form);
+        tickPicker(*form);
+        form.reset();
+        screen->deliverDeferred(4);
     }
 
     void hotSpotsFarOffEveryScreenGiveWhite_data()
