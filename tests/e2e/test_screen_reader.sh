@@ -36,11 +36,12 @@ client() {
     /usr/bin/python3 "$kHere/atspi_client.py" "$@"
 }
 
-# Orca refuses to start beside another Orca of the same user: one test at a
-# time on the machine.
+# Orca refuses to start beside another Orca of the same user, also one in
+# another root on the same machine: one test at a time, and a wait for any
+# other Orca to end.
+readonly kOtherOrcaWaitMs=400000
 exec {orca_lock}>"${TMPDIR:-/tmp}/tintomat-orca.lock"
-flock -w 600 "$orca_lock" || e2e_fail "another Orca test held the lock for ten minutes"
-pgrep -u "$(id -u)" -x orca >/dev/null && e2e_fail "an Orca of this user runs already; Orca would not start beside it"
+flock -w "$((kOtherOrcaWaitMs / 1000))" "$orca_lock" || e2e_fail "another Orca test held the lock too long"
 
 # speech-dispatcher's own default output, PulseAudio, blocks Orca where no
 # sound server runs; libao's null driver swallows the sound.
@@ -56,11 +57,28 @@ EOF
     echo "default_driver=null" >"$HOME/.libao"
 }
 
+_no_other_orca() {
+    ! pgrep -u "$(id -u)" -x orca >/dev/null
+}
+
+_orca_up_or_ended() {
+    grep -qs "SPEECH OUTPUT: 'Screen reader on.'" "$kOrcaLog" || ! kill -0 "$ORCA_PID" 2>/dev/null
+}
+
+# Another Orca may start between the wait for it and ours: then ours ends
+# at once, and it tries again.
 start_orca() {
-    /usr/bin/python3 "$kHere/orca_line_buffered.py" "$kOrcaLog" >"$E2E_TMP/orca.out" 2>&1 &
-    ORCA_PID=$!
-    e2e_wait_until 30000 grep -qs "SPEECH OUTPUT: 'Screen reader on.'" "$kOrcaLog" ||
-        e2e_fail "Orca did not come up: $(tail -n 20 "$E2E_TMP/orca.out" "$kOrcaLog" 2>/dev/null)"
+    local deadline=$((${EPOCHREALTIME/./} + kOtherOrcaWaitMs * 1000))
+    while ((${EPOCHREALTIME/./} < deadline)); do
+        e2e_wait_until "$kOtherOrcaWaitMs" _no_other_orca || break
+        /usr/bin/python3 "$kHere/orca_line_buffered.py" "$kOrcaLog" >"$E2E_TMP/orca.out" 2>&1 &
+        ORCA_PID=$!
+        e2e_wait_until 30000 _orca_up_or_ended
+        grep -qs "SPEECH OUTPUT: 'Screen reader on.'" "$kOrcaLog" && return 0
+        kill -0 "$ORCA_PID" 2>/dev/null && break
+        echo "# Orca did not start beside another one: $(tail -n 1 "$E2E_TMP/orca.out")"
+    done
+    e2e_fail "Orca did not come up: $(tail -n 20 "$E2E_TMP/orca.out" "$kOrcaLog" 2>/dev/null)"
 }
 
 _ended() {
