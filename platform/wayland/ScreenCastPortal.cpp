@@ -135,16 +135,12 @@ ScreenCastPortal::ScreenCastPortal(std::function<void(Grant)> granted, std::func
                     << name << "changed its owner from" << ownerText(oldOwner) << "to" << ownerText(newOwner);
                 if (!oldOwner.isEmpty() && step_ != Step::Idle && step_ != Step::Over)
                     lostBackend_ = backendProgram(name);
+                if (oldOwner.isEmpty() && !newOwner.isEmpty() && settingUp())
+                    backendStarted_ = true;
             });
 }
 
-ScreenCastPortal::~ScreenCastPortal()
-{
-    if (sessionPath_.isEmpty())
-        return;
-    bus().call(QDBusMessage::createMethodCall(kPortalService, sessionPath_, kSession, QStringLiteral("Close")),
-               QDBus::NoBlock);
-}
+ScreenCastPortal::~ScreenCastPortal() { closeSession(); }
 
 void ScreenCastPortal::request()
 {
@@ -291,7 +287,7 @@ void ScreenCastPortal::call(const QString& method, const QVariantList& arguments
                     return;
                 logError(qPrintable(method), finished->error());
                 if (step_ == step)
-                    fail(Failure::PortalError);
+                    failOrAskAgain(Failure::PortalError);
             });
 }
 
@@ -299,7 +295,10 @@ void ScreenCastPortal::onResponse(uint response, const QVariantMap& results)
 {
     if (response != kSuccess) {
         qCWarning(lcCapturePortal) << "The portal answered" << response << results;
-        fail(response == kCancelled ? Failure::Refused : Failure::PortalError);
+        if (response == kCancelled)
+            fail(Failure::Refused);
+        else
+            failOrAskAgain(Failure::PortalError);
         return;
     }
     switch (step_) {
@@ -330,6 +329,40 @@ void ScreenCastPortal::onSessionClosed(const QVariantMap& details)
     qCWarning(lcCapturePortal) << "The portal closed the session" << sessionPath_ << details;
     sessionPath_.clear();
     fail(Failure::SessionClosed);
+}
+
+bool ScreenCastPortal::settingUp() const
+{
+    return step_ == Step::CreateSession || step_ == Step::SelectSources || step_ == Step::Start ||
+           step_ == Step::OpenRemote;
+}
+
+// A portal backend that the bus has just started for this very session may
+// fail it while it comes up (seen with xdg-desktop-portal 1.20 and its GNOME
+// backend restarted); the session is asked for once more then, afresh.
+void ScreenCastPortal::failOrAskAgain(Failure why)
+{
+    if (!backendStarted_ || askedAgain_) {
+        fail(why);
+        return;
+    }
+    qCWarning(lcCapturePortal) << "A portal backend started while the session was set up and it failed: asking again";
+    askedAgain_ = true;
+    backendStarted_ = false;
+    closeSession();
+    grant_ = {};
+    checkProperties();
+}
+
+void ScreenCastPortal::closeSession()
+{
+    if (sessionPath_.isEmpty())
+        return;
+    bus().call(QDBusMessage::createMethodCall(kPortalService, sessionPath_, kSession, QStringLiteral("Close")),
+               QDBus::NoBlock);
+    bus().disconnect(kPortalService, sessionPath_, kSession, QStringLiteral("Closed"), this,
+                     SLOT(onSessionClosed(QVariantMap)));
+    sessionPath_.clear();
 }
 
 void ScreenCastPortal::fail(Failure why)

@@ -67,6 +67,9 @@ private:
     void awaitResponse(Step step, const QString& token);
     void call(const QString& method, const QVariantList& arguments, Step step, const QString& token);
     void fail(Failure why);
+    void failOrAskAgain(Failure why);
+    bool settingUp() const;
+    void closeSession();
     static QString newToken();
 
     std::function<void(Grant)> granted_;
@@ -74,6 +77,10 @@ private:
     QDBusServiceWatcher portalWatcher_;
     QDBusServiceWatcher backendWatcher_;
     QString lostBackend_;
+    // A backend came up while the session was being set up, and the session
+    // has been asked for a second time.
+    bool backendStarted_ = false;
+    bool askedAgain_ = false;
     Step step_ = Step::Idle;
     uint version_ = 0;
     QString requestPath_;
