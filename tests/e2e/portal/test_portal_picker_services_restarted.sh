@@ -36,10 +36,11 @@ pick_live() {
     expect_eq "$(a11y boxes)" 0 "no box after $what"
 }
 
-# kill_mid_drag NAME BOX [GONE...]: kills the service NAME while a drag
-# picks, waits until the command GONE says the desktop has felt it, moves the
-# pointer on, and expects one box saying BOX and the fields left as they
-# were; then releases and closes the box.
+# kill_mid_drag NAME BOX GONE...: kills the service NAME while a drag picks,
+# waits until the command GONE says its end has taken effect (until then
+# frames may still come, and a pick then is a live one), moves the pointer
+# on, and expects one box saying BOX and the fields left as they were; then
+# releases and closes the box.
 kill_mid_drag() {
     local name=$1 box=$2
     shift 2
@@ -47,7 +48,7 @@ kill_mid_drag() {
     drag_to "$spotX" "$spotY"
     poll 10 html_is "#$kBackground" || fail "the picker did not pick before $name was killed"
     desktop_kill "$name"
-    (($# == 0)) || poll 10 "$@" || fail "the desktop did not feel $name go"
+    poll 10 "$@" || fail "the end of $name did not take effect"
     drag_to "$offX" "$offY"
     poll 10 box_open || fail "no box after $name was killed"
     sleep 0.5
@@ -69,16 +70,17 @@ pick_live "the grant" chooser
 
 # The portal: the grant is gone with it, and the portal that comes back
 # knows nothing of the old session, while its backend still does.
-kill_mid_drag portal "Der Dienst xdg-desktop-portal für die Bildschirmfreigabe wurde beendet."
+# The cast goes on without the portal: the program's notice is the box.
+kill_mid_drag portal "Der Dienst xdg-desktop-portal für die Bildschirmfreigabe wurde beendet." box_open
 pick_live "the portal came back" chooser
 
-# The GNOME backend: mutter ends the cast it asked for.
-kill_mid_drag portal-gnome "Der Dienst xdg-desktop-portal-gnome für die Bildschirmfreigabe wurde beendet."
+# The GNOME backend: mutter ends the cast it asked for, and its link goes.
+cast_unlinked() { ! as_desktop_user pw-link -l | grep -q "tintomat:"; }
+kill_mid_drag portal-gnome "Der Dienst xdg-desktop-portal-gnome für die Bildschirmfreigabe wurde beendet." cast_unlinked
 pick_live "the GNOME backend came back" chooser
 
 # WirePlumber: PipeWire drops the links it made, so the cast falls silent;
 # the new WirePlumber links it again, and the grant holds.
-cast_unlinked() { ! as_desktop_user pw-link -l | grep -q "tintomat:"; }
 kill_mid_drag wireplumber "PipeWire leitet die Bilder der Bildschirmfreigabe nicht weiter; meist läuft dann seine Sitzungsverwaltung WirePlumber nicht." \
     cast_unlinked
 desktop_restart wireplumber
