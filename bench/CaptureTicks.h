@@ -4,6 +4,7 @@
 // makes them, and the figures they print about the ticks.
 
 #include "platform/ScreenCapture.h"
+#include "ui/ScreenPickerGeometry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,15 +30,16 @@ inline double percentile(std::vector<double> values, double fraction)
 }
 
 // What one tick reads once the backend is ready: the hot spot, the monitors,
-// the sampled pixel and the 40 x 40 square. False when a read failed.
+// the sampled pixel and the magnified square. False when a read failed.
 inline bool readAsATick(ScreenCapture& capture)
 {
     const TPoint spot = capture.hotSpot();
     (void)capture.monitors();
     std::vector<TColor> pixel;
     std::vector<TColor> square;
-    const bool pixelRead = capture.read(Rect(spot.X + 16, spot.Y + 16, spot.X + 17, spot.Y + 17), pixel);
-    const bool squareRead = capture.read(Rect(spot.X - 4, spot.Y - 4, spot.X + 36, spot.Y + 36), square);
+    const TPoint sampled = sampledPixel(spot);
+    const bool pixelRead = capture.read(Rect(sampled.X, sampled.Y, sampled.X + 1, sampled.Y + 1), pixel);
+    const bool squareRead = capture.read(magnifiedSquare(spot), square);
     return pixelRead && squareRead;
 }
 

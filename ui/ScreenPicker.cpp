@@ -15,18 +15,14 @@ namespace {
 
 constexpr TCursor kPickingCursor = 1;
 
-// A line ends before its end point, so the lines cover row and column
-// size / 2 + 1 from edge to edge, leaving the sampled block's top-left pixel
-// in the sampled colour.
+// A line ends before its end point, so each runs from edge to edge.
 void drawCrosshair(TImage& image)
 {
-    const int width = image.Width();
-    const int height = image.Height();
     TCanvas& canvas = image.Canvas();
-    canvas.MoveTo(0, height / 2 + 1);
-    canvas.LineTo(width, height / 2 + 1);
-    canvas.MoveTo(width / 2 + 1, 0);
-    canvas.LineTo(width / 2 + 1, height);
+    canvas.MoveTo(0, kCrosshairLine);
+    canvas.LineTo(image.Width(), kCrosshairLine);
+    canvas.MoveTo(kCrosshairLine, 0);
+    canvas.LineTo(kCrosshairLine, image.Height());
 }
 
 } // namespace

@@ -18,11 +18,27 @@ constexpr int kTicksWithoutPixelsBeforeBox = (2000 + kPickerIntervalMs - 1) / kP
 // so that the cursor does not cover it.
 constexpr int kSampleOffset = 16;
 
-// The magnified square: 40 x 40 screen pixels with the sampled pixel at its
-// own pixel (20, 20), shown twice as large in the 80 x 80 magnifier.
-constexpr int kSquareSize = 40;
+// The magnifier, 80 x 80 pixels, shows the screen around the sampled pixel
+// enlarged twice: a square of 40 x 40 screen pixels with the sampled pixel
+// at its own pixel (20, 20).
+constexpr int kMagnifierSize = 80;
 constexpr int kMagnification = 2;
-constexpr int kMagnifierSize = kSquareSize * kMagnification;
+constexpr int kSquareSize = kMagnifierSize / kMagnification;
+static_assert(kSquareSize * kMagnification == kMagnifierSize && kSquareSize % 2 == 0,
+              "the magnifier must show a square of an even size, each screen pixel as a whole block");
+
+// Where the square starts, seen from the hot spot: left of and above it
+// while negative.
+constexpr int kSquareStart = kSampleOffset - kSquareSize / 2;
+
+// The magnifier pixel, across and down, where the sampled pixel's enlarged
+// block starts.
+constexpr int kSampledBlockStart = kSquareSize / 2 * kMagnification;
+
+// The magnifier's row and column that the black crosshair covers from edge
+// to edge: one past the block's start, so that the sampled block's top-left
+// pixel keeps the sampled colour.
+constexpr int kCrosshairLine = kSampledBlockStart + 1;
 
 // Screen coordinates lie within this far of 0 in either direction, far
 // beyond any desktop; a hot spot beyond it is taken as lying at its edge,
@@ -45,7 +61,6 @@ constexpr TPoint sampledPixel(TPoint hotSpot)
 // The square of screen pixels the magnifier shows for a hot spot.
 constexpr TRect magnifiedSquare(TPoint hotSpot)
 {
-    constexpr int kSquareStart = kSampleOffset - kSquareSize / 2;
     const TPoint spot = withinCoordinateLimit(hotSpot);
     return Rect(spot.X + kSquareStart, spot.Y + kSquareStart, spot.X + kSquareStart + kSquareSize,
                 spot.Y + kSquareStart + kSquareSize);

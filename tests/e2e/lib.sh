@@ -13,8 +13,8 @@
 
 set -euo pipefail
 
-# shellcheck source=SCRIPTDIR/expect.sh
-source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+# shellcheck source=SCRIPTDIR/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 # The runs do not depend on the machine's language settings, and the program
 # finds no session bus: without one Qt would have dbus-launch start a bus,
@@ -23,7 +23,6 @@ export LC_ALL=C.UTF-8
 unset LANGUAGE
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
 
-E2E_FAILURES=0
 E2E_SCREENSHOT_KEPT=
 E2E_XVFB_PID=
 E2E_WM_PID=
@@ -32,47 +31,6 @@ E2E_APP_JOB=
 E2E_WINDOW=
 E2E_MAP_NS=
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-e2e.XXXXXX")
-
-# The controls' places, written from the layout table at build time.
-if [[ -r ${TINTOMAT_E2E_TOOLS:-}/layout-places.sh ]]; then
-    # shellcheck source=/dev/null
-    source "$TINTOMAT_E2E_TOOLS/layout-places.sh"
-fi
-
-# e2e_place NAME: a control's "LEFT TOP WIDTH HEIGHT" in the window's client
-# area, as the layout table has it.
-e2e_place() {
-    [[ -n ${E2E_PLACES[$1]:-} ]] || e2e_fail "no control $1 in the layout (is layout-places.sh built?)"
-    echo "${E2E_PLACES[$1]}"
-}
-
-# e2e_centre NAME: the middle of a control, "X Y" in the window.
-e2e_centre() {
-    local left top width height
-    read -r left top width height <<<"$(e2e_place "$1")"
-    echo "$((left + width / 2)) $((top + height / 2))"
-}
-
-# e2e_at NAME X Y: a point given from a control's top-left corner, "X Y" in
-# the window.
-e2e_at() {
-    local left top rest
-    read -r left top rest <<<"$(e2e_place "$1")"
-    echo "$((left + $2)) $((top + $3))"
-}
-
-# e2e_wait_until TIMEOUT_MS COMMAND [ARGS...]: runs the command every 10 ms
-# until it succeeds; returns 1 when it has not by the deadline. The one way
-# the tests wait for the program: a condition with a deadline, no fixed
-# sleeps.
-e2e_wait_until() {
-    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000))
-    shift
-    until "$@"; do
-        ((${EPOCHREALTIME/./} < deadline)) || return 1
-        sleep 0.01
-    done
-}
 
 _e2e_tool() {
     "${TINTOMAT_E2E_TOOLS:?TINTOMAT_E2E_TOOLS must name the folder of the x11-* tools}/$1" "${@:2}"
@@ -95,8 +53,7 @@ _e2e_keep_screenshot() {
 
 _e2e_on_exit() {
     local status=$?
-    if ((status == 0 && E2E_FAILURES > 0)); then
-        echo "$E2E_FAILURES expectation(s) failed" >&2
+    if ((status == 0)) && e2e_expectations_failed; then
         status=1
     fi
     ((status == 0)) || _e2e_keep_screenshot
@@ -119,12 +76,8 @@ _e2e_on_exit() {
 }
 trap _e2e_on_exit EXIT
 
-# Records a mismatch and goes on, so that one run shows every failed check.
-e2e_expect_eq() {
-    if ! expect_same "$@"; then
-        E2E_FAILURES=$((E2E_FAILURES + 1))
-        _e2e_keep_screenshot
-    fi
+e2e_on_mismatch() {
+    _e2e_keep_screenshot
 }
 
 # The server is ours once it answers and its lock file names our process:
@@ -140,15 +93,25 @@ _e2e_display_is_ours() {
     [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$pid" ]]
 }
 
+# The X displays the tests may take, "FIRST-LAST" in TINTOMAT_E2E_DISPLAYS,
+# :90 to :199 unless it says otherwise; sets first and last.
+_e2e_display_range() {
+    local range=${TINTOMAT_E2E_DISPLAYS:-90-199}
+    [[ $range =~ ^([0-9]{1,5})-([0-9]{1,5})$ ]] && ((10#${BASH_REMATCH[1]} <= 10#${BASH_REMATCH[2]})) ||
+        e2e_fail "TINTOMAT_E2E_DISPLAYS must be FIRST-LAST, such as 90-199, not '$range'"
+    first=$((10#${BASH_REMATCH[1]})) last=$((10#${BASH_REMATCH[2]}))
+}
+
 # e2e_start_xvfb [WIDTHxHEIGHTxDEPTH] [EXTRA XVFB ARGS...]
-# Starts Xvfb on the first free display from :90 up and exports DISPLAY.
+# Starts Xvfb on the first free display of the range and exports DISPLAY.
 e2e_start_xvfb() {
-    local screen=1920x1080x24 n pid
+    local screen=1920x1080x24 n pid first last
     if [[ ${1:-} =~ ^[0-9]+x[0-9]+(x[0-9]+)?$ ]]; then
         screen=$1
         shift
     fi
-    for ((n = 90; n < 200; n++)); do
+    _e2e_display_range
+    for ((n = first; n <= last; n++)); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         Xvfb ":$n" -noreset -nolisten tcp -screen 0 "$screen" "$@" >"$E2E_TMP/xvfb.log" 2>&1 &
         pid=$!
@@ -160,7 +123,7 @@ e2e_start_xvfb() {
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    e2e_fail "no free X display from :90 to :199 (last Xvfb said: $(cat "$E2E_TMP/xvfb.log"))"
+    e2e_fail "no free X display from :$first to :$last (last Xvfb said: $(cat "$E2E_TMP/xvfb.log" 2>/dev/null))"
 }
 
 # e2e_start_wm: starts openbox on the display, with its stock settings and

@@ -11,7 +11,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 read -r kPickerX kPickerY <<<"$(e2e_centre SpeedButton1)"
 read -r kMagnifierX kMagnifierY _ <<<"$(e2e_place Image3)"
 readonly kPickerX kPickerY kMagnifierX kMagnifierY kMagnifierSize=$E2E_MAGNIFIER_SIZE
-readonly kCrosshair=41
+readonly kCrosshair=$E2E_CROSSHAIR kSampledBlock=$E2E_SAMPLED_BLOCK
+# The magnified square, from the hot spot: it starts left of and above it.
+readonly kSquareStart=$E2E_SQUARE_START kSquareEnd=$((E2E_SQUARE_START + E2E_SQUARE_SIZE))
 read -r kHtmlFieldX kHtmlFieldY <<<"$(e2e_centre edtHTMLColor)"
 read -r kHtmlCopyX kHtmlCopyY <<<"$(e2e_centre SpeedButton_cpHTML)"
 readonly kHtmlFieldX kHtmlFieldY kHtmlCopyX kHtmlCopyY kSampleOffset=$E2E_SAMPLE_OFFSET
@@ -54,12 +56,12 @@ magnifier_difference() {
     local centre=$1 others=$2
     e2e_pixels "$(root_x $kMagnifierX)" "$(root_y $kMagnifierY)" \
         $((scale * kMagnifierSize)) $((scale * kMagnifierSize)) |
-        awk -v s="$scale" -v c="$kCrosshair" -v centre="$centre" -v others="$others" '
+        awk -v s="$scale" -v c="$kCrosshair" -v block="$kSampledBlock" -v centre="$centre" -v others="$others" '
             {
                 y = int((NR - 1) / s)
                 for (i = 1; i <= NF; i++) {
                     x = int((i - 1) / s)
-                    want = (x == c || y == c) ? "000000" : (x == 40 && y == 40) ? centre : others
+                    want = (x == c || y == c) ? "000000" : (x == block && y == block) ? centre : others
                     if ($i != want) {
                         printf "(%d, %d) is %s instead of %s\n", x, y, $i, want
                         found = 1
@@ -126,7 +128,7 @@ start_app_at_scale 2
 # right monitor, above the window.
 read -r _ _ _ win_height <<<"$(e2e_window_geometry)"
 hot_x=$((1920 + kDotX - kSampleOffset)) hot_y=$((320 + kDotY - kSampleOffset))
-((hot_y + 36 <= win_y || win_y + win_height <= hot_y - 4)) || e2e_fail "the window covers the magnified square"
+((hot_y + kSquareEnd <= win_y || win_y + win_height <= hot_y + kSquareStart)) || e2e_fail "the window covers the magnified square"
 pick_at "$hot_x" "$hot_y" FA8C14 3366CC
 e2e_expect_eq "$(html_text)" "#FA8C14" "HTML text: the dot's colour, sampled in physical pixels on the second monitor"
 e2e_expect_eq "$(magnifier_difference FA8C14 3366CC)" none \

@@ -1,6 +1,7 @@
 #include "ControlWidget.h"
 #include "tests/support/TintomatTestSupport.h"
 #include "res/ColourWheelRule.h"
+#include "ui/ScreenPickerGeometry.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -174,7 +175,7 @@ void TestPicking::boundsTest_data()
         const char* name;
         int width;
         int height;
-    } images[] = {{"ImagePic1", 222, 155}, {"Image1", 360, 60}, {"Image2", 202, 201}, {"Image3", 80, 80}};
+    } images[] = {{"ImagePic1", 222, 155}, {"Image1", 360, 60}, {"Image2", 202, 201}, {"Image3", kMagnifierSize, kMagnifierSize}};
     for (const auto& image : images) {
         const int midX = image.width / 2;
         const int midY = image.height / 2;
@@ -359,8 +360,9 @@ void TestPicking::blankMagnifierTurnsWhite()
     QCOMPARE(rgbText(decimalFieldColour(*form)), rgbText(kWhite));
     QVERIFY(magnifier.HasPicture());
     const QImage shown = widgetOfControl(magnifier)->grab().toImage();
-    QCOMPARE(shown.size(), QSize(80, 80));
-    for (const QPoint at : {QPoint(0, 0), QPoint(40, 40), QPoint(79, 79)})
+    QCOMPARE(shown.size(), QSize(kMagnifierSize, kMagnifierSize));
+    constexpr int kLast = kMagnifierSize - 1;
+    for (const QPoint at : {QPoint(0, 0), QPoint(kLast / 2, kLast / 2), QPoint(kLast, kLast)})
         QCOMPARE(rgbText(shown.pixel(at)), rgbText(kWhite));
 }
 

@@ -28,8 +28,6 @@ Q_DECLARE_METATYPE(Qt::MouseButton)
 
 namespace {
 
-constexpr int kCrosshair = 41;
-
 constexpr TColor kCornflower = RGB(0x33, 0x66, 0xCC);
 constexpr TColor kOrange = RGB(250, 140, 20);
 
@@ -197,10 +195,10 @@ private slots:
         // sampled pixel, as far as it lies on the monitors.
         QVERIFY(screen->reads == std::vector<TRect>{squareRead});
         const QString difference = firstMagnifierDifference(*form, [&](int x, int y) {
-            if (x == kCrosshair || y == kCrosshair)
+            if (x == kCrosshairLine || y == kCrosshairLine)
                 return clBlack;
-            const int screenX = hotSpot.X - 4 + x / 2;
-            const int screenY = hotSpot.Y - 4 + y / 2;
+            const int screenX = hotSpot.X + kSquareStart + x / kMagnification;
+            const int screenY = hotSpot.Y + kSquareStart + y / kMagnification;
             return onAnyMonitor(monitors, screenX, screenY) ? coordinates(screenX, screenY)
                                                             : TDeviceContext::kOffScreenColour;
         });
@@ -229,10 +227,10 @@ private slots:
         QCOMPARE(fieldsOf(*form), decimalTexts(colour));
         QCOMPARE(QString::fromStdString(form->htmlField->Text()), html);
         const QString difference = firstMagnifierDifference(
-            *form, [&](int x, int y) { return x == kCrosshair || y == kCrosshair ? clBlack : colour; });
+            *form, [&](int x, int y) { return x == kCrosshairLine || y == kCrosshairLine ? clBlack : colour; });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // The crosshair leaves the sampled block's top-left pixel alone.
-        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(40, 40)), rgbText(colour));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(kSampledBlockStart, kSampledBlockStart)), rgbText(colour));
     }
 
     void sampleEqualToTheFieldsChangesOnlyTheMagnifier()
@@ -250,8 +248,8 @@ private slots:
 
         QCOMPARE(changes.decimalFields(), 0);
         QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
-        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(79, 0)), rgbText(kCornflower));
-        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(40, 40)), rgbText(kOrange));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(kMagnifierSize - 1, 0)), rgbText(kCornflower));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(kSampledBlockStart, kSampledBlockStart)), rgbText(kOrange));
     }
 
     void pressStartsAndReleaseEndsPicking()
@@ -272,8 +270,8 @@ private slots:
         QCOMPARE(shown->hotSpot(), QPoint(7, 7));
         const QImage picture = shown->pixmap().toImage();
         QCOMPARE(picture.size(), QSize(32, 32));
-        QCOMPARE(qAlpha(picture.pixel(7 + 16, 7 + 16)), 0);
-        QCOMPARE(qAlpha(picture.pixel(7 + 16 + 4, 7 + 16)), 255);
+        QCOMPARE(qAlpha(picture.pixel(7 + kSampleOffset, 7 + kSampleOffset)), 0);
+        QCOMPARE(qAlpha(picture.pixel(7 + kSampleOffset + 4, 7 + kSampleOffset)), 255);
         QCOMPARE(qAlpha(picture.pixel(7, 7)), 255);
 
         // Released before the first interval is over, no tick has run.
@@ -368,8 +366,8 @@ private slots:
             QCOMPARE(changes.decimalFields(), 3);
         }
         QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(116, 116))));
-        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(40, 40)), rgbText(coordinates(116, 116)));
-        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(41, 40)), rgbText(clBlack));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(kSampledBlockStart, kSampledBlockStart)), rgbText(coordinates(116, 116)));
+        QCOMPARE(rgbText(form->magnifier->Canvas().Pixel(kCrosshairLine, kSampledBlockStart)), rgbText(clBlack));
 
         // The pointer moves on: pixels for an earlier tick that come after
         // the next one was asked for are stale and write nothing.
@@ -416,7 +414,7 @@ private slots:
         QCOMPARE(fieldsOf(*form), QString("255 255 255"));
         QVERIFY(screen->reads.empty());
         const QString difference = firstMagnifierDifference(*form, [](int x, int y) {
-            return x == kCrosshair || y == kCrosshair ? clBlack : TDeviceContext::kOffScreenColour;
+            return x == kCrosshairLine || y == kCrosshairLine ? clBlack : TDeviceContext::kOffScreenColour;
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }

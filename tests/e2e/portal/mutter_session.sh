@@ -38,10 +38,8 @@ DESKTOP=()
 # shellcheck source=SCRIPTDIR/../desktop_services.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../desktop_services.sh"
 
-_mutter_fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=SCRIPTDIR/../harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 
 # shellcheck source=SCRIPTDIR/../e2e_user.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_user.sh"
@@ -178,7 +176,7 @@ _desktop_service() {
         [[ -s $MUTTER_TMP/pids/$name ]] && break
         sleep 0.02
     done
-    [[ -s $MUTTER_TMP/pids/$name ]] || _mutter_fail "the session did not start $name"
+    [[ -s $MUTTER_TMP/pids/$name ]] || e2e_fail "the session did not start $name"
     service_watch "$name" "$(<"$MUTTER_TMP/pids/$name")" "$MUTTER_TMP/logs/$name"
 }
 
@@ -219,7 +217,7 @@ _desktop_bring_up() {
         _desktop_service portal /usr/libexec/xdg-desktop-portal
         service_wait_up portal "its name on the bus" _bus_has org.freedesktop.portal.Desktop
         ;;
-    *) _mutter_fail "no service $name in the test desktop" ;;
+    *) e2e_fail "no service $name in the test desktop" ;;
     esac
 }
 

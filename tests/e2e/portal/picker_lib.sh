@@ -9,26 +9,28 @@
 #   picker_start [MONITOR SIZES...]    e.g. 1280x800 1024x768
 #
 # Sets win_x, win_y, win_w, win_h (Tintomat's window on the first monitor)
-# and initial_html; expect_eq records a mismatch, fail ends the test.
+# and initial_html. The checks speak the harness's words (../harness.sh);
+# picker_done ends a test whose expectations all held.
 source "$(dirname "${BASH_SOURCE[0]}")/mutter_session.sh"
-# shellcheck source=SCRIPTDIR/../expect.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../expect.sh"
+# shellcheck source=SCRIPTDIR/../harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
+
+# Each check starts a client of the accessibility bus or grabs a frame.
+E2E_WAIT_STEP=0.1
 
 readonly kBackground=3A6EC1
 # Client coordinates of the picker button and the magnifier.
-readonly kPickerX=$((8 + 36 + 16)) kPickerY=$((128 + 32 + 16))
-readonly kMagnifierX=$((8 + 98 + 1)) kMagnifierY=$((128 + 10 + 1))
+read -r kPickerX kPickerY <<<"$(e2e_centre SpeedButton1)"
+read -r kMagnifierX kMagnifierY _ <<<"$(e2e_place Image3)"
+readonly kPickerX kPickerY kMagnifierX kMagnifierY
 readonly kCannotRead="Der Bildschirm kann nicht gelesen werden:"
+# What screen_frame.py expects of the magnifier.
+export E2E_MAGNIFIER_SIZE E2E_SAMPLED_BLOCK E2E_CROSSHAIR
 
-failures=0
-expect_eq() {
-    expect_same "$@" || failures=$((failures + 1))
-}
-fail() {
-    e2e_fail "$@"
-}
 picker_done() {
-    ((failures == 0)) || fail "$failures expectation(s) failed"
+    if e2e_expectations_failed; then
+        exit 1
+    fi
     echo "all passed"
 }
 
@@ -46,7 +48,7 @@ start_input() {
 pointer() {
     local reply
     echo "$*" >&7
-    read -r -t 10 reply <&8 || fail "mutter's remote desktop did not answer '$*'"
+    read -r -t 10 reply <&8 || e2e_fail "mutter's remote desktop did not answer '$*'"
     echo "$reply"
 }
 
@@ -59,16 +61,6 @@ grab_screen() {
         video/x-raw,format=RGB ! filesink location="$MUTTER_WORK/screen.rgb" >/dev/null 2>&1
 }
 frame() { python3 "$MUTTER_TMP/screen_frame.py" "$MUTTER_WORK/screen.rgb" "$kWidth" "$kHeight" "$@"; }
-
-# poll SECONDS COMMAND...: until COMMAND succeeds.
-poll() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
 
 html_is() { [[ $(a11y html) == "$1" ]]; }
 chooser_open() { [[ $(a11y chooser) == 1 ]]; }
@@ -110,12 +102,12 @@ picker_start() {
     start_input
 
     desktop_start colour "$MUTTER_TMP/wayland-colour-window" "$kBackground"
-    poll 20 screen_is_background || fail "the colour window never covered the screen"
+    e2e_wait_until 20000 screen_is_background || e2e_fail "the colour window never covered the screen"
     desktop_start tintomat env QT_LOGGING_RULES="$E2E_LOGGING_RULES" "${picker_app_env[@]}" QT_QPA_PLATFORM=wayland TINTOMAT_SCREEN_CAPTURE=portal \
         QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$MUTTER_TMP/tintomat"
-    poll 20 window_settled || fail "Tintomat's window never settled on the screen (last seen at $window)"
+    e2e_wait_until 20000 window_settled || e2e_fail "Tintomat's window never settled on the screen (last seen at $window)"
     read -r win_x win_y win_w win_h <<<"$window"
     echo "# the window lies at $win_x,$win_y, $win_w x $win_h"
-    poll 20 a11y html >/dev/null || fail "Tintomat never showed up in the accessibility tree"
+    e2e_wait_until 20000 a11y html >/dev/null || e2e_fail "Tintomat never showed up in the accessibility tree"
     initial_html=$(a11y html)
 }

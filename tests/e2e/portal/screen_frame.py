@@ -5,21 +5,23 @@
         the bounding box "LEFT TOP WIDTH HEIGHT" of every pixel that is not
         RRGGBB, or "none"
     screen_frame.py FILE WIDTH HEIGHT magnifier LEFT TOP CENTRE OTHERS [SPLIT RIGHT]
-        "none", or the first pixel of the 80 x 80 magnifier at LEFT TOP that
-        differs from what it should show: CENTRE at (40, 40), black on row
-        and column 41, OTHERS everywhere else, or RIGHT from its column
-        SPLIT on
+        "none", or the first pixel of the magnifier at LEFT TOP that differs
+        from what it should show: CENTRE at the sampled block's top-left
+        pixel, black on the crosshair's row and column, OTHERS everywhere
+        else, or RIGHT from its column SPLIT on. The magnifier's size, the
+        block's start and the crosshair's line come from the environment,
+        E2E_MAGNIFIER_SIZE, E2E_SAMPLED_BLOCK and E2E_CROSSHAIR, as the
+        build wrote them into layout-places.sh
     screen_frame.py FILE WIDTH HEIGHT changed OTHER
         the bounding box "LEFT TOP WIDTH HEIGHT" of the largest patch of
         pixels that differ from the frame OTHER, a window come up between
         the two, apart from a blinking text cursor elsewhere; or "none"
 """
+import os
 import sys
 
-MAGNIFIER = 80
 # Changed pixels closer than a cell apart belong to one patch.
 CELL = 16
-CROSSHAIR = 41
 
 
 def largest_change(data, other, width, height):
@@ -83,11 +85,13 @@ def main():
     elif command == "changed":
         print(largest_change(data, open(sys.argv[5], "rb").read(), width, height))
     elif command == "magnifier":
+        size, block, crosshair = (int(os.environ[name]) for name in
+                                  ("E2E_MAGNIFIER_SIZE", "E2E_SAMPLED_BLOCK", "E2E_CROSSHAIR"))
         left, top, centre, others = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7].upper(), sys.argv[8].upper()
-        split, right = (int(sys.argv[9]), sys.argv[10].upper()) if len(sys.argv) > 10 else (MAGNIFIER, others)
-        for y in range(MAGNIFIER):
-            for x in range(MAGNIFIER):
-                want = ("000000" if CROSSHAIR in (x, y) else centre if (x, y) == (40, 40)
+        split, right = (int(sys.argv[9]), sys.argv[10].upper()) if len(sys.argv) > 10 else (size, others)
+        for y in range(size):
+            for x in range(size):
+                want = ("000000" if crosshair in (x, y) else centre if (x, y) == (block, block)
                         else right if x >= split else others)
                 got = pixel(left + x, top + y)
                 if got != want:

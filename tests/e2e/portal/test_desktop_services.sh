@@ -7,12 +7,11 @@
 # one ends the real WirePlumber of a real mutter desktop.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=SCRIPTDIR/../expect.sh
-source "$here/../expect.sh"
+# shellcheck source=SCRIPTDIR/../harness.sh
+source "$here/../harness.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tintomat-services-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
 
 # run_case NAME SCRIPT: runs SCRIPT (bash, the libraries' folder in $e2e)
 # and sets status, said and took_ms, the time from its start or from the
@@ -35,8 +34,7 @@ expect_case() {
     ((status == want_status)) || verdict="exit $status"
     [[ $said == *"$words"* ]] || verdict="it said: $said"
     ((took_ms <= max_ms)) || verdict="it took $took_ms ms"
-    expect_same "$verdict" ok "$name: exit $want_status within $max_ms ms, saying '$words'" ||
-        failures=$((failures + 1))
+    e2e_expect_eq "$verdict" ok "$name: exit $want_status within $max_ms ms, saying '$words'"
 }
 
 readonly watch='source "$e2e/desktop_services.sh"; trap services_unwatch EXIT
@@ -52,8 +50,7 @@ service_stops helper; kill \$helper; sleep 1; echo done >&2" 0 done 3000
 expect_case "an end before the service is up, with its log" 'source "$e2e/desktop_services.sh"; trap services_unwatch EXIT
 log=$(mktemp); sh -c "echo no seat; exit 1" >"$log" 2>&1 & service_watch helper $! "$log"
 service_wait_up helper "its socket" false' 1 "helper ended before its socket was there" 3000
-[[ $said == *"no seat"* ]] || expect_same "$said" "... no seat ..." "the failure shows the service's log" ||
-    failures=$((failures + 1))
+[[ $said == *"no seat"* ]] || e2e_expect_eq "$said" "... no seat ..." "the failure shows the service's log"
 
 expect_case "a service that runs but never comes up" "$watch
 service_wait_up helper 'its socket' false" 1 "helper runs, but its socket was not there within 5 s" 7000
@@ -74,5 +71,7 @@ desktop_restart wireplumber
 sleep 1
 echo done >&2' 0 done 30000
 
-((failures == 0)) || e2e_fail "$failures case(s) failed"
+if e2e_expectations_failed; then
+    exit 1
+fi
 echo "all passed"

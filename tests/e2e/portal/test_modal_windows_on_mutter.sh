@@ -14,7 +14,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
 
 # Client coordinates of the middle of edtRed and of the preview.
-readonly kRedField=(60 254) kPreview=(99 35)
+readonly kRedField=($(e2e_centre edtRed)) kPreview=($(e2e_centre pnlPreview))
 readonly kKeyEnd=ff57 kKeyPeriod=2e
 
 picker_app_env=(WAYLAND_DEBUG=client)
@@ -24,7 +24,7 @@ trace=$MUTTER_TMP/logs/tintomat
 # The Wayland object of the main window's toplevel: the program's first
 # (libwayland 1.23 writes it as xdg_toplevel#N, earlier ones as @N).
 main_toplevel=$(grep -o -m 1 'get_toplevel(new id xdg_toplevel[@#][0-9]*' "$trace" | grep -o 'xdg_toplevel[@#][0-9]*')
-[[ -n $main_toplevel ]] || fail "no toplevel in the program's Wayland trace"
+[[ -n $main_toplevel ]] || e2e_fail "no toplevel in the program's Wayland trace"
 parented() { grep -c "xdg_toplevel[@#][0-9]*\.set_parent($main_toplevel)" "$trace" || true; }
 
 click() {
@@ -44,18 +44,18 @@ within_slack() { (($1 - $2 <= kSlack && $2 - $1 <= kSlack)); }
 # for the main window as its parent and stands centred over it.
 expect_over_main_window() {
     local what=$1 before=$2 place x y w h
-    expect_eq "$(parented)" $((before + 1)) "the $what names the main window as its parent"
+    e2e_expect_eq "$(parented)" $((before + 1)) "the $what names the main window as its parent"
     cp "$MUTTER_WORK/screen.rgb" "$MUTTER_WORK/before.rgb"
     sleep 0.5
     grab_screen
     place=$(frame changed "$MUTTER_WORK/before.rgb")
-    [[ $place != none ]] || fail "the $what did not show on the screen"
+    [[ $place != none ]] || e2e_fail "the $what did not show on the screen"
     read -r x y w h <<<"$place"
     echo "# the $what lies at $((x - win_x)),$((y - win_y)) from the main window's top-left, $w x $h"
     local offset="$((x - win_x)),$((y - win_y))" centred="$(((win_w - w) / 2)),$(((win_h - h) / 3))"
     within_slack $((x - win_x)) $(((win_w - w) / 2)) && within_slack $((y - win_y)) $(((win_h - h) / 3)) &&
         offset=$centred
-    expect_eq "$offset" "$centred" "the $what stands centred over the main window"
+    e2e_expect_eq "$offset" "$centred" "the $what stands centred over the main window"
 }
 
 # --- The error box ----------------------------------------------------------
@@ -68,10 +68,10 @@ sleep 0.3
 grab_screen
 before=$(parented)
 pointer key "$kKeyPeriod" >/dev/null
-poll 10 box_open || fail "no error box after a '.' in edtRed"
+e2e_wait_until 10000 box_open || e2e_fail "no error box after a '.' in edtRed"
 expect_over_main_window "error box" "$before"
 a11y close-box
-poll 10 no_box_open || fail "the error box did not close"
+e2e_wait_until 10000 no_box_open || e2e_fail "the error box did not close"
 
 # --- The colour dialog ------------------------------------------------------
 sleep 0.3
@@ -79,7 +79,7 @@ grab_screen
 before=$(parented)
 click "${kPreview[@]}"
 click "${kPreview[@]}"
-poll 10 box_open || fail "no colour dialog after a double-click on the preview"
+e2e_wait_until 10000 box_open || e2e_fail "no colour dialog after a double-click on the preview"
 expect_over_main_window "colour dialog" "$before"
 
 picker_done

@@ -22,55 +22,55 @@ readonly spotY=$((kHeight - 200))
 # --- The grant refused: one box, and the picker stops ---------------------
 press_picker
 drag_to "$spotX" "$spotY"
-poll 20 chooser_open || fail "the desktop's chooser did not appear at the first press"
+e2e_wait_until 20000 chooser_open || e2e_fail "the desktop's chooser did not appear at the first press"
 answer_chooser cancel 20
-poll 10 box_open || fail "no box after the grant was refused"
+e2e_wait_until 10000 box_open || e2e_fail "no box after the grant was refused"
 sleep 0.5
 boxes=$(a11y boxes)
-expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after the grant was refused"
-expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead Die Bildschirmfreigabe wurde abgelehnt." \
+e2e_expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after the grant was refused"
+e2e_expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead Die Bildschirmfreigabe wurde abgelehnt." \
     "the box names the refusal"
 pointer up >/dev/null
 a11y close-box
-poll 10 no_box_open || fail "the box did not close"
-expect_eq "$(a11y html)" "$initial_html" "a refused grant picks nothing"
+e2e_wait_until 10000 no_box_open || e2e_fail "the box did not close"
+e2e_expect_eq "$(a11y html)" "$initial_html" "a refused grant picks nothing"
 
 # --- The first press with a grant: the chooser, nothing sampled -----------
 press_picker
 drag_to "$spotX" "$spotY"
-poll 20 chooser_open || fail "the chooser did not appear at the next press"
+e2e_wait_until 20000 chooser_open || e2e_fail "the chooser did not appear at the next press"
 sleep 0.3
 pointer up >/dev/null
-expect_eq "$(a11y html)" "$initial_html" "the press that brought up the chooser picks nothing"
+e2e_expect_eq "$(a11y html)" "$initial_html" "the press that brought up the chooser picks nothing"
 answer_chooser share 20
 sleep 0.5
-no_box_open || fail "a box opened after the grant: $(a11y boxes)"
+no_box_open || e2e_fail "a box opened after the grant: $(a11y boxes)"
 
 # --- Live picking after the grant ------------------------------------------
 press_picker
 drag_to "$spotX" "$spotY"
-poll 10 html_is "#$kBackground" || true
+e2e_wait_until 10000 html_is "#$kBackground" || true
 pointer up >/dev/null
-expect_eq "$(a11y html)" "#$kBackground" "HTML text after picking from the colour window"
+e2e_expect_eq "$(a11y html)" "#$kBackground" "HTML text after picking from the colour window"
 grab_screen
-expect_eq "$(frame magnifier $((win_x + kMagnifierX)) $((win_y + kMagnifierY)) $kBackground $kBackground)" none \
+e2e_expect_eq "$(frame magnifier $((win_x + kMagnifierX)) $((win_y + kMagnifierY)) $kBackground $kBackground)" none \
     "magnifier in the window's colour with a black crosshair on row and column 41"
 
 # Off the screen: the sampled pixel lies 16 pixels right of and below the
 # bottom-right corner.
 press_picker
 drag_to $((kWidth - 1)) $((kHeight - 1))
-poll 10 html_is "#FFFFFF" || true
+e2e_wait_until 10000 html_is "#FFFFFF" || true
 pointer up >/dev/null
-expect_eq "$(a11y html)" "#FFFFFF" "off the screen the picker gives white"
+e2e_expect_eq "$(a11y html)" "#FFFFFF" "off the screen the picker gives white"
 
 # --- PipeWire gone in the middle of a drag ---------------------------------
 press_picker
 drag_to "$spotX" "$spotY"
-poll 10 html_is "#$kBackground" || fail "the picker did not pick before PipeWire was killed"
+e2e_wait_until 10000 html_is "#$kBackground" || e2e_fail "the picker did not pick before PipeWire was killed"
 app=$(desktop_pid tintomat)
 desktop_kill pipewire
-poll 10 box_open || fail "no box after PipeWire went away"
+e2e_wait_until 10000 box_open || e2e_fail "no box after PipeWire went away"
 # The box is up and the picker off: the program sleeps.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 before=$(cpu_ticks)
@@ -79,14 +79,14 @@ used=$(($(cpu_ticks) - before))
 pointer move "$((spotX + 30))" "$spotY" >/dev/null
 pointer up >/dev/null
 boxes=$(a11y boxes)
-expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after PipeWire went away"
-[[ $(tail -n 1 <<<"$boxes") == "$kCannotRead "* ]] || expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead ..." \
+e2e_expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after PipeWire went away"
+[[ $(tail -n 1 <<<"$boxes") == "$kCannotRead "* ]] || e2e_expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead ..." \
     "the box says the screen cannot be read"
 echo "# the box: $(tail -n 1 <<<"$boxes")"
-((used < 20)) || expect_eq "$used ticks of CPU in 1 s" "under 20" "no busy loop once PipeWire is gone"
-expect_eq "$(a11y html)" "#$kBackground" "the colour picked before PipeWire went away stays"
+((used < 20)) || e2e_expect_eq "$used ticks of CPU in 1 s" "under 20" "no busy loop once PipeWire is gone"
+e2e_expect_eq "$(a11y html)" "#$kBackground" "the colour picked before PipeWire went away stays"
 a11y close-box
-poll 10 no_box_open || fail "the box did not close"
+e2e_wait_until 10000 no_box_open || e2e_fail "the box did not close"
 
 # PipeWire comes back; the next press starts a new session, with the
 # chooser again, and picks live.
@@ -95,15 +95,15 @@ desktop_restart pipewire
 desktop_restart wireplumber
 press_picker
 drag_to "$spotX" "$spotY"
-poll 20 chooser_open || fail "the chooser did not appear at the press after PipeWire came back"
+e2e_wait_until 20000 chooser_open || e2e_fail "the chooser did not appear at the press after PipeWire came back"
 answer_chooser share 20
 # Granted during the press, it picks live at once: off the screen, white.
 drag_to $((kWidth - 1)) $((kHeight - 1))
-poll 10 html_is "#FFFFFF" || true
+e2e_wait_until 10000 html_is "#FFFFFF" || true
 pointer up >/dev/null
-expect_eq "$(a11y html)" "#FFFFFF" "the first press after PipeWire came back picks live"
+e2e_expect_eq "$(a11y html)" "#FFFFFF" "the first press after PipeWire came back picks live"
 boxes=$(a11y boxes)
-expect_eq "$boxes" 0 "no box once PipeWire is back"
-kill -0 "$app" || fail "Tintomat is gone"
+e2e_expect_eq "$boxes" 0 "no box once PipeWire is back"
+kill -0 "$app" || e2e_fail "Tintomat is gone"
 
 picker_done

@@ -24,16 +24,16 @@ pick_live() {
     press_picker
     drag_to "$offX" "$offY"
     if [[ ${2:-} == chooser ]]; then
-        poll 20 chooser_open || fail "the chooser did not appear at the first press after $what"
+        e2e_wait_until 20000 chooser_open || e2e_fail "the chooser did not appear at the first press after $what"
         answer_chooser share 20
     fi
-    poll 10 html_is "#FFFFFF" || true
-    expect_eq "$(a11y html)" "#FFFFFF" "off the screen after $what: white, picked live"
+    e2e_wait_until 10000 html_is "#FFFFFF" || true
+    e2e_expect_eq "$(a11y html)" "#FFFFFF" "off the screen after $what: white, picked live"
     drag_to "$spotX" "$spotY"
-    poll 10 html_is "#$kBackground" || true
+    e2e_wait_until 10000 html_is "#$kBackground" || true
     pointer up >/dev/null
-    expect_eq "$(a11y html)" "#$kBackground" "the colour window after $what: picked live"
-    expect_eq "$(a11y boxes)" 0 "no box after $what"
+    e2e_expect_eq "$(a11y html)" "#$kBackground" "the colour window after $what: picked live"
+    e2e_expect_eq "$(a11y boxes)" 0 "no box after $what"
 }
 
 # kill_mid_drag NAME BOX GONE...: kills the service NAME while a drag picks,
@@ -46,20 +46,20 @@ kill_mid_drag() {
     shift 2
     press_picker
     drag_to "$spotX" "$spotY"
-    poll 10 html_is "#$kBackground" || fail "the picker did not pick before $name was killed"
+    e2e_wait_until 10000 html_is "#$kBackground" || e2e_fail "the picker did not pick before $name was killed"
     desktop_kill "$name"
-    poll 10 "$@" || fail "the end of $name did not take effect"
+    e2e_wait_until 10000 "$@" || e2e_fail "the end of $name did not take effect"
     drag_to "$offX" "$offY"
-    poll 10 box_open || fail "no box after $name was killed"
+    e2e_wait_until 10000 box_open || e2e_fail "no box after $name was killed"
     sleep 0.5
     local boxes
     boxes=$(a11y boxes)
-    expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after $name was killed"
-    expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead $box" "the box names what went away"
-    expect_eq "$(a11y html)" "#$kBackground" "nothing written after $name was killed"
+    e2e_expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after $name was killed"
+    e2e_expect_eq "$(tail -n 1 <<<"$boxes")" "$kCannotRead $box" "the box names what went away"
+    e2e_expect_eq "$(a11y html)" "#$kBackground" "nothing written after $name was killed"
     pointer up >/dev/null
     a11y close-box
-    poll 10 no_box_open || fail "the box did not close"
+    e2e_wait_until 10000 no_box_open || e2e_fail "the box did not close"
 }
 
 pick_live "the grant" chooser

@@ -15,30 +15,31 @@ desktop_start colour2 "$MUTTER_TMP/wayland-colour-window" "$kSecond" --screen 1
 
 # The first press brings up the chooser; share both monitors.
 press_picker
-poll 20 chooser_open || fail "the desktop's chooser did not appear at the first press"
+e2e_wait_until 20000 chooser_open || e2e_fail "the desktop's chooser did not appear at the first press"
 pointer up >/dev/null
 answer_chooser share 20
 
 pick() {
     press_picker
     drag_to "$1" "$2"
-    poll 10 html_is "$3" || true
+    e2e_wait_until 10000 html_is "$3" || true
     pointer up >/dev/null
 }
 
 pick $((kSecondLeft + 300)) 300 "#$kSecond"
-expect_eq "$(a11y html)" "#$kSecond" "a pick on the second monitor takes its colour"
+e2e_expect_eq "$(a11y html)" "#$kSecond" "a pick on the second monitor takes its colour"
 
 # The hot spot 20 pixels left of the border: the sampled pixel, 16 to the
 # right, is the first monitor's; the square's columns 24 to 39 lie on the
 # second, the magnifier's columns from 48 on.
+second_from=$(((20 - E2E_SQUARE_START) * E2E_MAGNIFICATION))
 pick $((kSecondLeft - 20)) 300 "#$kBackground"
-expect_eq "$(a11y html)" "#$kBackground" "the sampled pixel left of the border is the first monitor's"
+e2e_expect_eq "$(a11y html)" "#$kBackground" "the sampled pixel left of the border is the first monitor's"
 grab_screen
-expect_eq "$(frame magnifier $((win_x + kMagnifierX)) $((win_y + kMagnifierY)) $kBackground $kBackground 48 $kSecond)" \
+e2e_expect_eq "$(frame magnifier $((win_x + kMagnifierX)) $((win_y + kMagnifierY)) $kBackground $kBackground $second_from $kSecond)" \
     none "the magnifier shows both monitors across their border, with the crosshair"
 
 pick $((kSecondLeft + 300)) $((kSecondHeight - 8)) "#FFFFFF"
-expect_eq "$(a11y html)" "#FFFFFF" "below the shorter monitor, where no monitor is, the picker gives white"
+e2e_expect_eq "$(a11y html)" "#FFFFFF" "below the shorter monitor, where no monitor is, the picker gives white"
 
 picker_done

@@ -18,15 +18,14 @@
 
 set -euo pipefail
 
-# shellcheck source=SCRIPTDIR/../expect.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../expect.sh"
+# shellcheck source=SCRIPTDIR/../harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../harness.sh"
 # shellcheck source=SCRIPTDIR/../e2e_user.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_user.sh"
 # shellcheck source=SCRIPTDIR/../desktop_services.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../desktop_services.sh"
 
 readonly SWAY_USER=$E2E_USER
-SWAY_FAILURES=0
 SWAY_PID=
 SWAY_POINTER_PID=
 SWAY_APP_PID=
@@ -46,8 +45,7 @@ _sway_end_processes() {
 
 _sway_on_exit() {
     local status=$?
-    if ((status == 0 && SWAY_FAILURES > 0)); then
-        echo "$SWAY_FAILURES expectation(s) failed" >&2
+    if ((status == 0)) && e2e_expectations_failed; then
         status=1
     fi
     if ((status != 0)) && [[ -n $SWAY_PID ]]; then
@@ -62,26 +60,6 @@ _sway_on_exit() {
     exit "$status"
 }
 trap _sway_on_exit EXIT
-
-sway_fail() {
-    e2e_fail "$@"
-}
-
-# sway_wait_until TIMEOUT_MS COMMAND [ARGS...]: runs the command every 20 ms
-# until it succeeds; returns 1 when it has not by the deadline.
-sway_wait_until() {
-    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000))
-    shift
-    until "$@"; do
-        ((${EPOCHREALTIME/./} < deadline)) || return 1
-        sleep 0.02
-    done
-}
-
-# Records a mismatch and goes on, so that one run shows every failed check.
-sway_expect_eq() {
-    expect_same "$@" || SWAY_FAILURES=$((SWAY_FAILURES + 1))
-}
 
 # sway_stop: ends the program, the virtual pointer and sway, so that a script
 # can go on with another sway of another layout.
@@ -148,7 +126,7 @@ sway_start() {
     # sway takes the first free socket name in its runtime folder, whatever
     # it is asked for; the folder is ours alone.
     for ((tries = 0; tries < 500; tries++)); do
-        kill -0 "$SWAY_PID" 2>/dev/null || { cat "$SWAY_TMP/sway.log" >&2; sway_fail "sway did not start"; }
+        kill -0 "$SWAY_PID" 2>/dev/null || { cat "$SWAY_TMP/sway.log" >&2; e2e_fail "sway did not start"; }
         socket=$(find "$SWAY_RUNTIME" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit)
         if [[ -n $socket && -S $SWAY_RUNTIME/wayland-1 ]] &&
             SWAYSOCK=$socket sway_as_user swaymsg -t get_version >/dev/null 2>&1; then
@@ -160,7 +138,7 @@ sway_start() {
         fi
         sleep 0.02
     done
-    sway_fail "sway did not answer within 10 s"
+    e2e_fail "sway did not answer within 10 s"
 }
 
 # The X display of sway's XWayland, as sway gives it to what it starts.
@@ -168,7 +146,7 @@ sway_x11_display() {
     local file=$SWAY_RUNTIME/x11-display
     rm -f "$file"
     sway_as_user swaymsg exec "echo \$DISPLAY >$file" >/dev/null
-    sway_wait_until 5000 test -s "$file" || sway_fail "sway names no X display"
+    e2e_wait_until 5000 test -s "$file" || e2e_fail "sway names no X display"
     cat "$file"
 }
 
@@ -212,8 +190,8 @@ _sway_start_pointer() {
 
 _sway_pointer_answer() {
     local answer
-    read -r -t 10 answer <&"$SWAY_POINTER_OUT" || sway_fail "the virtual pointer did not answer"
-    [[ $answer == ok ]] || sway_fail "the virtual pointer answered $answer"
+    read -r -t 10 answer <&"$SWAY_POINTER_OUT" || e2e_fail "the virtual pointer did not answer"
+    [[ $answer == ok ]] || e2e_fail "the virtual pointer answered $answer"
 }
 
 # sway_pointer COMMAND...: "move X Y", "press" or "release", handled by the
@@ -243,7 +221,7 @@ sway_start_app() {
     "${SWAY_USER_PREFIX[@]}" QT_LOGGING_RULES="$E2E_LOGGING_RULES" "$@" "$program" >"$SWAY_TMP/app.log" 2>&1 &
     SWAY_APP_PID=$!
     for ((tries = 0; tries < 200; tries++)); do
-        kill -0 "$SWAY_APP_PID" 2>/dev/null || { cat "$SWAY_TMP/app.log" >&2; sway_fail "tintomat ended at start"; }
+        kill -0 "$SWAY_APP_PID" 2>/dev/null || { cat "$SWAY_TMP/app.log" >&2; e2e_fail "tintomat ended at start"; }
         now=$(sway_window_geometry)
         if [[ -n $now && $now == "$last" ]]; then
             read -r SWAY_WIN_X SWAY_WIN_Y _ _ <<<"$now"
@@ -252,7 +230,7 @@ sway_start_app() {
         last=$now
         sleep 0.1
     done
-    sway_fail "tintomat's window did not settle within 20 s"
+    e2e_fail "tintomat's window did not settle within 20 s"
 }
 
 # sway_pixels X Y W H: a rectangle of the screen, one row per line of

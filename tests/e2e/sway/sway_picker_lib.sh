@@ -7,12 +7,15 @@
 # pixels as the screen shows them. Sourced after sway_lib.sh.
 
 # Client coordinates, in the window's own pixels.
-readonly kPickerX=$((8 + 36 + 16)) kPickerY=$((128 + 32 + 16))
-readonly kMagnifierX=$((8 + 98 + 1)) kMagnifierY=$((128 + 10 + 1)) kMagnifierSize=80
-readonly kCrosshair=41
-readonly kHtmlFieldX=$((202 + 6 + 27)) kHtmlFieldY=$((272 + 16 + 10))
-readonly kHtmlCopyX=$((202 + 64 + 11)) kHtmlCopyY=$((272 + 16 + 11))
-readonly kSampleOffset=16
+read -r kPickerX kPickerY <<<"$(e2e_centre SpeedButton1)"
+read -r kMagnifierX kMagnifierY _ <<<"$(e2e_place Image3)"
+read -r kHtmlFieldX kHtmlFieldY <<<"$(e2e_centre edtHTMLColor)"
+read -r kHtmlCopyX kHtmlCopyY <<<"$(e2e_centre SpeedButton_cpHTML)"
+readonly kPickerX kPickerY kMagnifierX kMagnifierY kHtmlFieldX kHtmlFieldY kHtmlCopyX kHtmlCopyY
+readonly kMagnifierSize=$E2E_MAGNIFIER_SIZE kCrosshair=$E2E_CROSSHAIR kSampledBlock=$E2E_SAMPLED_BLOCK
+readonly kSampleOffset=$E2E_SAMPLE_OFFSET kMagnification=$E2E_MAGNIFICATION
+# The magnified square, from the hot spot: it starts left of and above it.
+readonly kSquareStart=$E2E_SQUARE_START kSquareEnd=$((E2E_SQUARE_START + E2E_SQUARE_SIZE))
 readonly kScreenWidth=1280 kScreenHeight=800
 
 # The desktop: a 64 x 64 tile of blue with one orange pixel at (20, 37),
@@ -42,41 +45,45 @@ drag_to() {
 # holds, or after 10 s, when the checks that follow show what went wrong.
 # The picker's ticks and the frames it copies come late on a busy machine.
 release_after() {
-    sway_wait_until 10000 "$@" || true
+    e2e_wait_until 10000 "$@" || true
     sway_pointer release
+}
+
+clipboard_is_not() {
+    [[ $(sway_clipboard) != "$1" ]]
 }
 
 # What a user gets who triple-clicks the HTML field to select it all and
 # presses the copy button beside it.
 html_text() {
-    local before tries
+    local before
     before=$(sway_clipboard)
     sway_click $((SWAY_WIN_X + kHtmlFieldX)) $((SWAY_WIN_Y + kHtmlFieldY)) 3
     sway_click $((SWAY_WIN_X + kHtmlCopyX)) $((SWAY_WIN_Y + kHtmlCopyY))
-    for ((tries = 0; tries < 100; tries++)); do
-        [[ $(sway_clipboard) != "$before" ]] && break
-        sleep 0.02
-    done
+    # The copy reaches the clipboard once the program has handled the click.
+    e2e_wait_until 2000 clipboard_is_not "$before" || true
     sway_clipboard
 }
 
 # A headless output has no cursor plane: sway draws the pointer into the
 # frames the picker copies, so the magnifier shows the aiming cursor over
-# the screen. Its picture reaches from 7 pixels before the hot spot to 21
-# after it, magnifier pixels 0 to 51, with a clear square around the sampled
-# spot, magnifier pixels 36 to 45. Only what it leaves free is compared,
-# and to within 2 steps a channel: now and then a copied frame keeps a
-# trace of sway's faint arrow shadow there, one step darker.
-kCursorEnd=52 kHoleStart=36 kHoleEnd=45
+# the screen. Its picture reaches from 7 screen pixels before the hot spot
+# to 21 after it, with a clear square from 2 before the sampled spot to 2
+# after it (magnifier pixels 0 to 51 and 36 to 45 at twice the size). Only
+# what it leaves free is compared, and to within 2 steps a channel: now and
+# then a copied frame keeps a trace of sway's faint arrow shadow there, one
+# step darker.
+kCursorEnd=$(((21 + 1 - E2E_SQUARE_START) * kMagnification))
+kHoleStart=$((kSampledBlock - 2 * kMagnification)) kHoleEnd=$((kSampledBlock + 3 * kMagnification - 1))
 
 # "none", or the first magnifier pixel that differs from what is expected:
-# CENTRE at the sampled block's top-left pixel (40, 40), black on row and
-# column 41, OTHERS everywhere else, except columns from OFF_FROM on, which
-# lie off the screen and show black.
+# CENTRE at the sampled block's top-left pixel (40, 40 at twice the size),
+# black on the crosshair's row and column (41), OTHERS everywhere else,
+# except columns from OFF_FROM on, which lie off the screen and show black.
 magnifier_difference() {
     local centre=$1 others=$2 off_from=${3:-$kMagnifierSize}
     sway_pixels $((SWAY_WIN_X + kMagnifierX)) $((SWAY_WIN_Y + kMagnifierY)) $kMagnifierSize $kMagnifierSize |
-        awk -v c="$kCrosshair" -v centre="$centre" -v others="$others" -v off="$off_from" \
+        awk -v c="$kCrosshair" -v block="$kSampledBlock" -v centre="$centre" -v others="$others" -v off="$off_from" \
             -v free="$kCursorEnd" -v hole="$kHoleStart" -v hole_end="$kHoleEnd" '
             function channel(rgb, i) { return index("0123456789ABCDEF", substr(rgb, i, 1)) * 16 - 17 + \
                 index("0123456789ABCDEF", substr(rgb, i + 1, 1)) }
@@ -93,7 +100,7 @@ magnifier_difference() {
                 for (x = 0; x < NF; x++) {
                     if (x < free && y < free && !(x >= hole && x <= hole_end && y >= hole && y <= hole_end))
                         continue
-                    want = (x == c || y == c) ? "000000" : (x == 40 && y == 40) ? centre : \
+                    want = (x == c || y == c) ? "000000" : (x == block && y == block) ? centre : \
                         (x >= off) ? "000000" : others
                     if (!near($(x + 1), want)) {
                         printf "(%d, %d) is %s instead of %s\n", x, y, $(x + 1), want
@@ -119,8 +126,22 @@ magnifier_at() {
             }'
 }
 
+# magnifier_point DX DY: the magnifier pixel "X,Y" where the screen pixel
+# DX, DY from the hot spot begins.
+magnifier_point() {
+    echo "$((($1 - kSquareStart) * kMagnification)),$((($2 - kSquareStart) * kMagnification))"
+}
+
+# Black points of the aiming cursor in the magnifier: its dot at the hot
+# spot, its frame above the sampled spot and right of it.
+aiming_cursor_points() {
+    echo "$(magnifier_point 0 0) $(magnifier_point "$kSampleOffset" $((kSampleOffset - 4)))" \
+        "$(magnifier_point $((kSampleOffset + 4)) "$kSampleOffset")"
+}
+
 aiming_cursor_shows() {
-    [[ $(magnifier_at 8,8 40,32 48,40) == "000000 000000 000000" ]]
+    # shellcheck disable=SC2046
+    [[ $(magnifier_at $(aiming_cursor_points)) == "000000 000000 000000" ]]
 }
 
 # Whether the magnifier shows what magnifier_difference compares with.
@@ -136,15 +157,14 @@ program_windows() {
             "\(.id) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"'
 }
 
+shows_windows() {
+    (($(program_windows | wc -l) == $1))
+}
+
 # Waits until the program shows COUNT windows; prints how many it shows.
 wait_for_windows() {
-    local count=$1 tries shown
-    for ((tries = 0; tries < 100; tries++)); do
-        shown=$(program_windows | wc -l)
-        ((shown == count)) && break
-        sleep 0.05
-    done
-    echo "$shown"
+    e2e_wait_until 5000 shows_windows "$1" || true
+    program_windows | wc -l
 }
 
 # Closes the window the program showed last, an error box.

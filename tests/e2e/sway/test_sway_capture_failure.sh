@@ -39,13 +39,13 @@ sway_start 1280 800 "$SWAY_TMP/background.ppm"
 sway_start_app env -u SWAYSOCK TINTOMAT_SCREEN_CAPTURE=wlroots WAYLAND_DEBUG=client
 
 hold_picker
-sway_expect_eq "$(wait_for_windows 2)" 2 "one error box at the first press, however many ticks ran"
-sway_expect_eq "$(box_parent)" attached "the box is attached to the main window"
+e2e_expect_eq "$(wait_for_windows 2)" 2 "one error box at the first press, however many ticks ran"
+e2e_expect_eq "$(box_parent)" attached "the box is attached to the main window"
 close_box
-sway_expect_eq "$(wait_for_windows 1)" 1 "the box closes"
+e2e_expect_eq "$(wait_for_windows 1)" 1 "the box closes"
 
 hold_picker
-sway_expect_eq "$(wait_for_windows 2)" 2 "the next press tries again and shows one box again"
+e2e_expect_eq "$(wait_for_windows 2)" 2 "the next press tries again and shows one box again"
 close_box
-sway_expect_eq "$(wait_for_windows 1)" 1 "the second box closes"
-kill -0 "$SWAY_APP_PID" 2>/dev/null || sway_fail "the program ended"
+e2e_expect_eq "$(wait_for_windows 1)" 1 "the second box closes"
+kill -0 "$SWAY_APP_PID" 2>/dev/null || e2e_fail "the program ended"

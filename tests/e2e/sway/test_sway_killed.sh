@@ -19,8 +19,8 @@ SWAY_PID=
 status=0
 wait "$SWAY_APP_PID" || status=$?
 SWAY_APP_PID=
-sway_expect_eq "$status" 1 "exit code once sway has ended"
+e2e_expect_eq "$status" 1 "exit code once sway has ended"
 # The backends' logs, which the tests turn on, aside.
-sway_expect_eq "$(grep -v '^tintomat\.capture\.' "$SWAY_TMP/app.log")" \
+e2e_expect_eq "$(grep -v '^tintomat\.capture\.' "$SWAY_TMP/app.log")" \
     "tintomat: Die Verbindung zur Wayland-Anzeige \"$display\" ist abgebrochen." \
     "the one line on standard error once sway has ended"

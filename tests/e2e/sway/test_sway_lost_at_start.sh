@@ -16,7 +16,7 @@ for ((tries = 0; tries < 250; tries++)); do
     grep -qs ready "$SWAY_TMP/stub.out" && break
     sleep 0.02
 done
-grep -qs ready "$SWAY_TMP/stub.out" || sway_fail "the stub display did not start"
+grep -qs ready "$SWAY_TMP/stub.out" || e2e_fail "the stub display did not start"
 # The program runs as the session's user, who must be able to connect.
 ((EUID == 0)) && chown "$SWAY_USER" "$SWAY_RUNTIME/wayland-lost"
 
@@ -25,16 +25,16 @@ WAYLAND_DISPLAY=wayland-lost
 _sway_user_prefix
 status=0
 "${SWAY_USER_PREFIX[@]}" QT_QPA_PLATFORM=wayland timeout 20 "$program" >"$SWAY_TMP/stdout" 2>"$SWAY_TMP/stderr" || status=$?
-sway_expect_eq "$status" 1 "exit code"
+e2e_expect_eq "$status" 1 "exit code"
 # Qt finds the connection broken while it starts, or a moment after, once
 # it has made up a screen; either way the program's line comes last.
 said=$(tail -n 1 "$SWAY_TMP/stderr")
 case $said in
 "tintomat: Die Wayland-Anzeige \"wayland-lost\" lässt sich nicht öffnen. Das Programm braucht eine Desktop-Sitzung." | \
     "tintomat: Die Verbindung zur Wayland-Anzeige \"wayland-lost\" ist abgebrochen.")
-    sway_expect_eq "$said" "$said" "the program's line, last on standard error"
+    e2e_expect_eq "$said" "$said" "the program's line, last on standard error"
     ;;
 *)
-    sway_expect_eq "$(cat "$SWAY_TMP/stderr")" "one of the program's lines" "the program's line, last on standard error"
+    e2e_expect_eq "$(cat "$SWAY_TMP/stderr")" "one of the program's lines" "the program's line, last on standard error"
     ;;
 esac

@@ -17,7 +17,7 @@ readonly kBlueHotX=$((kDotHotX + 20)) kBlueHotY=$kDotHotY
 # held once the magnifier shows it.
 drag_to_the_dot() {
     drag_to $kDotHotX $kDotHotY
-    sway_wait_until 10000 magnifier_shows FA8C14 3366CC || sway_fail "the picker never showed the dot"
+    e2e_wait_until 10000 magnifier_shows FA8C14 3366CC || e2e_fail "the picker never showed the dot"
 }
 
 sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm"
@@ -26,15 +26,15 @@ sway_start_app
 # --- An output added while the drag is held ---------------------------------
 drag_to_the_dot
 sway_as_user swaymsg create_output >/dev/null
-sway_wait_until 5000 test "$(sway_as_user swaymsg -t get_outputs -r | jq length)" -eq 2 ||
-    sway_fail "sway added no output"
+e2e_wait_until 5000 test "$(sway_as_user swaymsg -t get_outputs -r | jq length)" -eq 2 ||
+    e2e_fail "sway added no output"
 sway_pointer_follow_layout
 # The drag goes on over the first output and picks from it.
 sway_pointer move $kBlueHotX $kBlueHotY
 release_after magnifier_shows 3366CC 3366CC
-kill -0 "$SWAY_APP_PID" 2>/dev/null || sway_fail "the program ended when an output was added mid-drag"
-sway_expect_eq "$(html_text)" "#3366CC" "an output added mid-drag: the drag went on picking"
-sway_expect_eq "$(wait_for_windows 1)" 1 "an output added mid-drag: no box"
+kill -0 "$SWAY_APP_PID" 2>/dev/null || e2e_fail "the program ended when an output was added mid-drag"
+e2e_expect_eq "$(html_text)" "#3366CC" "an output added mid-drag: the drag went on picking"
+e2e_expect_eq "$(wait_for_windows 1)" 1 "an output added mid-drag: no box"
 
 # --- sway stopped for 1.5 s mid-drag, then going on --------------------------
 # The ticks meanwhile get no pixels and write nothing: no white, no box.
@@ -45,8 +45,8 @@ sleep 1.5
 kill -CONT "$SWAY_PID"
 sway_pointer move $kBlueHotX $kBlueHotY
 release_after magnifier_shows 3366CC 3366CC
-sway_expect_eq "$(wait_for_windows 1)" 1 "sway stopped for 1.5 s: no box"
-sway_expect_eq "$(html_text)" "#3366CC" "sway stopped for 1.5 s: the drag picked live again once it went on"
+e2e_expect_eq "$(wait_for_windows 1)" 1 "sway stopped for 1.5 s: no box"
+e2e_expect_eq "$(html_text)" "#3366CC" "sway stopped for 1.5 s: the drag picked live again once it went on"
 
 # --- sway stopped for 3 s mid-drag -------------------------------------------
 # After 2 s without pixels one box says why; the colour stays the one seen
@@ -55,18 +55,18 @@ drag_to_the_dot
 kill -STOP "$SWAY_PID"
 sleep 3
 kill -CONT "$SWAY_PID"
-sway_expect_eq "$(wait_for_windows 2)" 2 "sway stopped for 3 s: one box"
+e2e_expect_eq "$(wait_for_windows 2)" 2 "sway stopped for 3 s: one box"
 sway_pointer release
 sleep 0.5
-sway_expect_eq "$(wait_for_windows 2)" 2 "sway stopped for 3 s: still one box only"
+e2e_expect_eq "$(wait_for_windows 2)" 2 "sway stopped for 3 s: still one box only"
 grep -q 'kein Bild geliefert\|tintomat.capture.wlroots' "$SWAY_TMP/app.log" ||
-    sway_fail "the program logged nothing of the stop"
+    e2e_fail "the program logged nothing of the stop"
 close_box
-sway_expect_eq "$(wait_for_windows 1)" 1 "the box closes"
-sway_expect_eq "$(html_text)" "#FA8C14" "sway stopped for 3 s: the colour seen last stays, no white"
+e2e_expect_eq "$(wait_for_windows 1)" 1 "the box closes"
+e2e_expect_eq "$(html_text)" "#FA8C14" "sway stopped for 3 s: the colour seen last stays, no white"
 drag_to $kBlueHotX $kBlueHotY
 release_after magnifier_shows 3366CC 3366CC
-sway_expect_eq "$(html_text)" "#3366CC" "after the stop the next press picks live"
+e2e_expect_eq "$(html_text)" "#3366CC" "after the stop the next press picks live"
 
 # --- The output turned mid-drag ----------------------------------------------
 # A quarter turn each way keeps the layout's size and the window's place:
@@ -77,12 +77,12 @@ sway_start_app
 drag_to_the_dot
 sway_as_user swaymsg output HEADLESS-1 transform 270 >/dev/null
 sway_pointer move $kBlueHotX $kBlueHotY
-sway_wait_until 10000 magnifier_shows 3366CC 3366CC || true
+e2e_wait_until 10000 magnifier_shows 3366CC 3366CC || true
 sway_pointer move $kDotHotX $kDotHotY
 release_after magnifier_shows FA8C14 3366CC
-sway_expect_eq "$(html_text)" "#FA8C14" "an output turned mid-drag: the dot, sampled on the turned output"
-sway_expect_eq "$(magnifier_difference FA8C14 3366CC)" none "an output turned mid-drag: the magnifier the right way up"
-sway_expect_eq "$(wait_for_windows 1)" 1 "an output turned mid-drag: no box"
+e2e_expect_eq "$(html_text)" "#FA8C14" "an output turned mid-drag: the dot, sampled on the turned output"
+e2e_expect_eq "$(magnifier_difference FA8C14 3366CC)" none "an output turned mid-drag: the magnifier the right way up"
+e2e_expect_eq "$(wait_for_windows 1)" 1 "an output turned mid-drag: no box"
 
 # --- The output switched off mid-drag ----------------------------------------
 # sway takes the pointer from the program's window and never sends the
@@ -99,8 +99,8 @@ sway_pointer move $kBlueHotX $kBlueHotY
 sway_pointer move $((SWAY_WIN_X + 480)) $((SWAY_WIN_Y + 60))
 sway_pointer move $((SWAY_WIN_X + 560)) $((SWAY_WIN_Y + 150))
 sleep 1
-sway_expect_eq "$(wait_for_windows 1)" 1 "the output switched off mid-drag: no box"
-sway_expect_eq "$(html_text)" "#FA8C14" "the output switched off mid-drag: the drag ended there"
+e2e_expect_eq "$(wait_for_windows 1)" 1 "the output switched off mid-drag: no box"
+e2e_expect_eq "$(html_text)" "#FA8C14" "the output switched off mid-drag: the drag ended there"
 drag_to $kBlueHotX $kBlueHotY
 release_after magnifier_shows 3366CC 3366CC
-sway_expect_eq "$(html_text)" "#3366CC" "after the output is back the next press picks live"
+e2e_expect_eq "$(html_text)" "#3366CC" "after the output is back the next press picks live"

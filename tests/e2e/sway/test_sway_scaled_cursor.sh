@@ -24,8 +24,9 @@ sway_start_app
 # (103, 50), samples physical x 222, two pixels left of it. The square of a
 # cursor drawn at twice its size would mark physical x 238, orange.
 drag_to 103 50
-sway_wait_until 10000 aiming_cursor_shows || true
-sway_expect_eq "$(magnifier_at 8,8 40,32 48,40 40,40)" "000000 000000 000000 3366CC" \
+e2e_wait_until 10000 aiming_cursor_shows || true
+# shellcheck disable=SC2046
+e2e_expect_eq "$(magnifier_at $(aiming_cursor_points) "$kSampledBlock,$kSampledBlock")" "000000 000000 000000 3366CC" \
     "the aiming cursor's square at scale 2 lies around the sampled pixel, which is blue"
 sway_pointer release
-sway_expect_eq "$(html_text)" "#3366CC" "at scale 2 the picked colour is the one under the cursor's square"
+e2e_expect_eq "$(html_text)" "#3366CC" "at scale 2 the picked colour is the one under the cursor's square"

@@ -4,6 +4,7 @@
 // links nothing of Tintomat.
 
 #include "ui/MainWindowLayout.h"
+#include "ui/ScreenPickerGeometry.h"
 
 #include <array>
 #include <cstdio>
@@ -53,7 +54,13 @@ int main()
     for (const Place& place : kPlaces)
         std::printf("    [%s]=\"%d %d %d %d\"\n", place.name, place.left, place.top, place.width, place.height);
     std::puts(")");
-    std::puts("# The screen picker's sample offset and the magnifier's size.");
-    std::printf("E2E_SAMPLE_OFFSET=%d\nE2E_MAGNIFIER_SIZE=%d\n", kSampleOffset, kMagnifierSize);
+    std::puts("# The screen picker's geometry: the sampled pixel's offset from the hot spot, the");
+    std::puts("# magnified square's size and its start seen from the hot spot, the magnification,");
+    std::puts("# the magnifier's size, the magnifier pixel where the sampled pixel's block starts");
+    std::puts("# and the row and column of the crosshair.");
+    std::printf("E2E_SAMPLE_OFFSET=%d\nE2E_SQUARE_SIZE=%d\nE2E_SQUARE_START=%d\nE2E_MAGNIFICATION=%d\n", kSampleOffset,
+                kSquareSize, kSquareStart, kMagnification);
+    std::printf("E2E_MAGNIFIER_SIZE=%d\nE2E_SAMPLED_BLOCK=%d\nE2E_CROSSHAIR=%d\n", kMagnifierSize, kSampledBlockStart,
+                kCrosshairLine);
     return 0;
 }
