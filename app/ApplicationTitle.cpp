@@ -1,6 +1,6 @@
 #include "ApplicationTitle.h"
 
-#include "platform/TextCase.h"
+#include "platform/runtime/TextCase.h"
 
 namespace {
 

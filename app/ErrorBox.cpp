@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
-#include "platform/MessageBox.h"
-#include "platform/TApplication.h"
+#include "platform/runtime/MessageBox.h"
+#include "platform/runtime/TApplication.h"
 
 String errorBoxText(const String& message)
 {

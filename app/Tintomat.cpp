@@ -2,7 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "ErrorBox.h"
-#include "platform/TApplication.h"
+#include "platform/runtime/TApplication.h"
 #include "ui/Unit_Main.h"
 
 int runTintomat(int argc, char** argv)

@@ -3,7 +3,7 @@
 // What the benchmarks share: the Qt platform they run on, a main window that
 // is on the screen before anything is timed, and Google Benchmark's run.
 
-#include "platform/TApplication.h"
+#include "platform/runtime/TApplication.h"
 #include "ui/Unit_Main.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // What the capture benchmarks share: a tick's reads, as the screen picker
 // makes them, and the figures they print about the ticks.
 
-#include "platform/ScreenCapture.h"
+#include "platform/capture/ScreenCapture.h"
 #include "ui/ScreenPickerGeometry.h"
 
 #include <algorithm>

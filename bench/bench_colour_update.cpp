@@ -16,7 +16,7 @@
 // of the three gradient bars).
 
 #include "BenchSupport.h"
-#include "platform/private/NativeControl.h"
+#include "platform/controls/NativeControl.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,7 +8,7 @@
 // starts one of 1920 x 1080 and runs this.
 
 #include "BenchSupport.h"
-#include "platform/TDeviceContext.h"
+#include "platform/capture/TDeviceContext.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/ScreenPickerGeometry.h"
 

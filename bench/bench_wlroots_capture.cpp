@@ -16,7 +16,7 @@
 //   ticks_without_pixels    ticks whose pixels did not come before the next
 
 #include "CaptureTicks.h"
-#include "platform/wayland/wlroots/WlrootsScreenCapture.h"
+#include "platform/capture/wayland/wlroots/WlrootsScreenCapture.h"
 #include "ui/ScreenPickerGeometry.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "LayoutBuilder.h"
 #include "MainWindowLayout.h"
 #include "PictureBitmap.h"
-#include "platform/TScreen.h"
+#include "platform/runtime/TScreen.h"
 #include "res/Pictures.h"
 
 TFormTintomat* FormTintomat = nullptr;

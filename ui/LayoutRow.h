@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/TObject.h"
-#include "platform/TPanel.h"
+#include "platform/controls/TObject.h"
+#include "platform/controls/TPanel.h"
 #include "platform/Types.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TBitmap.h"
+#include "platform/controls/TBitmap.h"
 #include "res/Picture.h"
 
 // Loads one of the stored pictures into a bitmap, pixel for pixel.

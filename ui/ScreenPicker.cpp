@@ -3,8 +3,8 @@
 #include "PictureBitmap.h"
 #include "ScreenPickerGeometry.h"
 #include "platform/Exceptions.h"
-#include "platform/TDeviceContext.h"
-#include "platform/TScreen.h"
+#include "platform/capture/TDeviceContext.h"
+#include "platform/runtime/TScreen.h"
 #include "res/Pictures.h"
 
 // The screen picker: while the picker button is held, every tick of

@@ -2,7 +2,7 @@
 
 #include "colour/Conversions.h"
 #include "colour/TextForms.h"
-#include "platform/TForm.h"
+#include "platform/controls/TForm.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LayoutRow.h"
-#include "platform/FontFitting.h"
+#include "platform/runtime/FontFitting.h"
 
 class TForm;
 

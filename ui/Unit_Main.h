@@ -1,19 +1,19 @@
 #pragma once
 
-#include "platform/TBitmap.h"
-#include "platform/TColorDialog.h"
-#include "platform/TEdit.h"
-#include "platform/TForm.h"
-#include "platform/TGroupBox.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TPaintBox.h"
-#include "platform/TPanel.h"
-#include "platform/TSpeedButton.h"
-#include "platform/TTimer.h"
-#include "platform/TTrackBar.h"
-#include "platform/TUpDown.h"
-#include "platform/TXPManifest.h"
+#include "platform/controls/TBitmap.h"
+#include "platform/controls/TColorDialog.h"
+#include "platform/controls/TEdit.h"
+#include "platform/controls/TForm.h"
+#include "platform/controls/TGroupBox.h"
+#include "platform/controls/TImage.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TPaintBox.h"
+#include "platform/controls/TPanel.h"
+#include "platform/controls/TSpeedButton.h"
+#include "platform/controls/TTimer.h"
+#include "platform/controls/TTrackBar.h"
+#include "platform/controls/TUpDown.h"
+#include "platform/controls/TXPManifest.h"
 
 // The main window. Its objects are built from the layout table
 // (MainWindowLayout.h) before the constructor's own code runs. The colour

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MessageBox.h"
+#include "platform/runtime/MessageBox.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // on. Runs on an X server of its own (run_on_x11.sh), through Qt's
 // connection as the program's capture does.
 
-#include "platform/x11/X11ScreenCapture.h"
+#include "platform/capture/x11/X11ScreenCapture.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

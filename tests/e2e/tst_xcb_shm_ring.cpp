@@ -4,7 +4,7 @@
 // on a connection of its own, which reads nothing from the server unless
 // told to.
 
-#include "platform/x11/XcbShmRing.h"
+#include "platform/capture/x11/XcbShmRing.h"
 
 #include <QTest>
 

@@ -8,8 +8,8 @@
 // Needs an X display whose desktop has vertical stripes 8 pixels wide in two
 // colours; tests/soak/run_soak.sh starts one and runs this.
 
-#include "platform/x11/XcbConnection.h"
-#include "platform/x11/XcbReply.h"
+#include "platform/capture/x11/XcbConnection.h"
+#include "platform/capture/x11/XcbReply.h"
 #include "tests/support/TintomatTestSupport.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 #include "WindowDriver.h"
 #include "app/ErrorBox.h"
 #include "platform/testing/TestHooks.h"
-#include "platform/MessageBox.h"
-#include "platform/TApplication.h"
+#include "platform/runtime/MessageBox.h"
+#include "platform/runtime/TApplication.h"
 #include "ui/Unit_Main.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // and reads it back, for the unit tests, the soak test and the benchmarks.
 
 #include "ColourText.h"
-#include "platform/TApplication.h"
+#include "platform/runtime/TApplication.h"
 #include "ui/Unit_Main.h"
 
 #include <QString>

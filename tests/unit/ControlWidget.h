@@ -3,7 +3,7 @@
 // Test-only access to the Qt widget behind a control, so that tests can send
 // it real mouse events and look at what it renders.
 
-#include "platform/private/NativeControl.h"
+#include "platform/controls/NativeControl.h"
 
 #include <QWidget>
 

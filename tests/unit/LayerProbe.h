@@ -4,7 +4,7 @@
 // control stands on, the control that holds the keyboard focus, and where a
 // control lies among its siblings. Program code never sees these.
 
-#include "platform/private/NativeControl.h"
+#include "platform/controls/NativeControl.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "platform/x11/ChannelExpansion.h"
+#include "platform/capture/x11/ChannelExpansion.h"
 
 #include <QTest>
 

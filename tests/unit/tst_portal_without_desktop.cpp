@@ -1,4 +1,4 @@
-#include "platform/wayland/PortalScreenCast.h"
+#include "platform/capture/wayland/portal/PortalScreenCast.h"
 
 #include <QCoreApplication>
 #include <QFile>

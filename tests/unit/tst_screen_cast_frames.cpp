@@ -1,7 +1,7 @@
-#include "platform/wayland/CursorMeta.h"
-#include "platform/wayland/FrameBuffer.h"
-#include "platform/wayland/FrameRegion.h"
-#include "platform/wayland/StreamLayout.h"
+#include "platform/capture/wayland/portal/CursorMeta.h"
+#include "platform/capture/wayland/portal/FrameBuffer.h"
+#include "platform/capture/wayland/portal/FrameRegion.h"
+#include "platform/capture/wayland/portal/StreamLayout.h"
 
 #include <spa/buffer/buffer.h>
 #include <spa/buffer/meta.h>

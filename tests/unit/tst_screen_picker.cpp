@@ -3,10 +3,10 @@
 #include "ui/ScreenPickerGeometry.h"
 
 #include "platform/testing/TestHooks.h"
-#include "platform/ScreenCapture.h"
-#include "platform/TDeviceContext.h"
-#include "platform/TScreen.h"
-#include "platform/private/ScreenCaptureLoader.h"
+#include "platform/capture/ScreenCapture.h"
+#include "platform/capture/TDeviceContext.h"
+#include "platform/runtime/TScreen.h"
+#include "platform/capture/ScreenCaptureLoader.h"
 
 #include <QCursor>
 #include <QRegularExpression>

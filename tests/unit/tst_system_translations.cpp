@@ -6,8 +6,8 @@
 #include "LayerProbe.h"
 #include "tests/support/NamedControl.h"
 #include "tests/support/TintomatTestSupport.h"
-#include "platform/TEdit.h"
-#include "platform/TLabel.h"
+#include "platform/controls/TEdit.h"
+#include "platform/controls/TLabel.h"
 
 #include <QApplication>
 #include <QColorDialog>

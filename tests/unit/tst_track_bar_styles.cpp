@@ -8,7 +8,7 @@
 
 #include "LayerProbe.h"
 #include "tests/support/TintomatTestSupport.h"
-#include "platform/TTrackBar.h"
+#include "platform/controls/TTrackBar.h"
 
 #include <QApplication>
 #include <QProxyStyle>

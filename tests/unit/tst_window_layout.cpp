@@ -8,7 +8,7 @@
 #include "ui/LayoutScaling.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/TabSequence.h"
-#include "platform/TScreen.h"
+#include "platform/runtime/TScreen.h"
 
 #include <QLabel>
 #include <QColor>

@@ -1,7 +1,7 @@
-#include "platform/wayland/wlroots/OutputMapping.h"
-#include "platform/wayland/wlroots/SwayIpcReply.h"
-#include "platform/wayland/wlroots/SwayTree.h"
-#include "platform/wayland/wlroots/SwayTreeRequest.h"
+#include "platform/capture/wayland/wlroots/OutputMapping.h"
+#include "platform/capture/wayland/wlroots/SwayIpcReply.h"
+#include "platform/capture/wayland/wlroots/SwayTree.h"
+#include "platform/capture/wayland/wlroots/SwayTreeRequest.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,0 @@
-#include "private/FontConfigurationPreload.h"
-
-#include <fontconfig/fontconfig.h>
-
-FontConfigurationPreload::FontConfigurationPreload() : reader_([] { FcInit(); }) {}
-
-FontConfigurationPreload::~FontConfigurationPreload() { reader_.join(); }

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "Types.h"
-
-// A text in lower case, letters beyond ASCII included.
-String AnsiLowerCase(const String& text);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/capture/ScreenCapture.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class PipeWireStreams;
+class QObject;
+class ScreenCastPortal;
+
+// The screen read through the desktop's screen-cast portal, for Wayland
+// desktops such as GNOME and KDE: the first start() asks the desktop for
+// every monitor (its chooser may appear) and picks once the frames flow.
+// The grant is kept for the next presses, until the program ends or the
+// cast breaks off; after a failure the next start() asks afresh.
+class PortalScreenCast : public ScreenCapture {
+public:
+    PortalScreenCast();
+    ~PortalScreenCast() override;
+
+    void start() override;
+    void stop() override;
+    Status status() override;
+    String failureText() const override;
+    TPoint hotSpot() override;
+    std::vector<TRect> monitors() override;
+    bool read(const TRect& rect, std::vector<TColor>& pixels) override;
+
+    // For the benchmarks: when the frame under the hot spot was made and how
+    // many frames its monitor has sent, and when the desktop granted the cast.
+    struct FrameStamp {
+        std::chrono::steady_clock::time_point made;
+        std::chrono::steady_clock::time_point arrived;
+        std::uint64_t count = 0;
+    };
+    std::optional<FrameStamp> frameAtHotSpot();
+    std::optional<std::chrono::steady_clock::time_point> grantTime() const { return grantTime_; }
+
+private:
+    enum class Phase { Idle, Asking, Casting, Failed };
+
+    void fail(String text);
+    void endSession();
+    // Notices a cast that broke off since the last look.
+    void checkHealth();
+    String castEndedText() const;
+
+    struct Monitor;
+    std::vector<Monitor> currentMonitors();
+
+    Phase phase_ = Phase::Idle;
+    String failureText_;
+    std::unique_ptr<ScreenCastPortal> portal_;
+    std::unique_ptr<PipeWireStreams> streams_;
+    std::vector<struct StreamPlacement> placements_;
+    std::optional<std::chrono::steady_clock::time_point> grantTime_;
+    // Ends the session when the event loop ends: the backend itself may
+    // live on past the application object, D-Bus with it.
+    std::unique_ptr<QObject> quitWatch_;
+};

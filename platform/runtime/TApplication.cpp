@@ -1,0 +1,86 @@
+#include "TApplication.h"
+
+#include "platform/controls/TForm.h"
+#include "platform/capture/DesktopSession.h"
+#include "MessageBox.h"
+#include "ActionSettling.h"
+#include "DisplayLossReport.h"
+#include "PendingDescriptions.h"
+#include "FontConfigurationPreload.h"
+#include "PendingPaint.h"
+#include "QtStartGuard.h"
+#include "SystemTranslations.h"
+#include "platform/capture/WindowSystem.h"
+
+#include <QApplication>
+#include <QPointer>
+
+TApplication* Application = nullptr;
+
+struct TApplication::Native {
+    std::unique_ptr<QApplication> ownApplication;
+    // Declared after the application, so that it goes first.
+    std::unique_ptr<ActionSettling> settling;
+};
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native_(std::make_unique<Native>())
+{
+    const FontConfigurationPreload fontConfiguration;
+    if (!QCoreApplication::instance()) {
+        WindowSystem::ChooseQtPlatform();
+        const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+        const char* programPath = argc > 0 ? argv[0] : nullptr;
+        exitUnlessDesktopOpens(platforms.constData(), programPath);
+        {
+            const QtStartGuard guard(platforms.constData(), programPath);
+            native_->ownApplication = std::make_unique<QApplication>(argc, argv);
+        }
+        reportDisplayLossInOwnWords(programPath);
+    }
+    WindowSystem::PickBackends();
+    useSystemTranslationsOfQt();
+    native_->settling = std::make_unique<ActionSettling>();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    destroyComponents();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+void TApplication::Dispatch(const std::function<void()>& handler)
+{
+    {
+        const PendingDescriptions::HandlerRun run;
+        try {
+            handler();
+        } catch (const Exception& error) {
+            TControl::CancelCapture();
+            HandleException(error);
+        }
+    }
+    PendingPaint::flush();
+}
+
+String TApplication::ExeName() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+void TApplication::HandleException(const Exception& error)
+{
+    if (dynamic_cast<const EAbort*>(&error))
+        return;
+    if (OnException)
+        OnException(error);
+    else
+        MessageBox(title_, error.Message(), TMessageBoxIcon::Stop);
+}

@@ -1,6 +1,0 @@
-#include "CaptureLogging.h"
-
-#include "platform/private/LoggingCategory.h"
-
-TINTOMAT_LOGGING_CATEGORY(lcCapturePortal, "tintomat.capture.portal")
-TINTOMAT_LOGGING_CATEGORY(lcCapturePipeWire, "tintomat.capture.pipewire")
