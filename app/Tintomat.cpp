@@ -3,7 +3,7 @@
 #include "ApplicationTitle.h"
 #include "ErrorBox.h"
 #include "platform/runtime/TApplication.h"
-#include "ui/Unit_Main.h"
+#include "ui/FormTintomat.h"
 
 int runTintomat(int argc, char** argv)
 {

@@ -4,7 +4,7 @@
 // is on the screen before anything is timed, and Google Benchmark's run.
 
 #include "platform/runtime/TApplication.h"
-#include "ui/Unit_Main.h"
+#include "ui/FormTintomat.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

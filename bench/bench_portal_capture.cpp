@@ -20,7 +20,7 @@
 // frames' age only shows how long the screen stood still.
 
 #include "CaptureTicks.h"
-#include "platform/capture/wayland/portal/PortalScreenCast.h"
+#include "platform/capture/wayland/portal/PortalScreenCapture.h"
 #include "ui/ScreenPickerGeometry.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 
 // The dialog opens on its own colour, not the current one, and only OK
 // changes anything.

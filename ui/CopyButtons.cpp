@@ -1,4 +1,4 @@
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 
 void TFormTintomat::copyHtmlClick(TObject*) { copySelection(*htmlField, "HTML-Color"); }
 

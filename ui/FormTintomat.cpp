@@ -1,4 +1,4 @@
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 
 #include "LayoutBuilder.h"
 #include "MainWindowLayout.h"

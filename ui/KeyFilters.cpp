@@ -1,4 +1,4 @@
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 
 // The channel fields take only what can make their number, and "."; every
 // other character, control characters and those beyond 7-bit ASCII

@@ -5,7 +5,7 @@
 #include "PictureBitmap.h"
 #include "ShownTexts.h"
 #include "TabSequence.h"
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 #include "platform/controls/TBitmap.h"
 #include "platform/controls/TColorDialog.h"
 #include "platform/controls/TEdit.h"

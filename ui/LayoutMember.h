@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LayoutRow.h"
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 
 #include <type_traits>
 

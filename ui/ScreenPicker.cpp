@@ -1,4 +1,4 @@
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 
 #include "PictureBitmap.h"
 #include "ScreenPickerGeometry.h"

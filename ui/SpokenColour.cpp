@@ -1,4 +1,4 @@
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 
 // A screen reader hears a new colour once the user's action has run its
 // course: from the stepper while it has the focus, which reads the colour

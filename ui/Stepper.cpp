@@ -1,4 +1,4 @@
-#include "Unit_Main.h"
+#include "FormTintomat.h"
 
 // Steps red, green and blue by one, each read afresh and clamped on its own,
 // and refuses the stepper's own change so that it never reaches an end.

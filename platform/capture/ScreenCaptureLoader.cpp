@@ -5,9 +5,9 @@
 #endif
 
 #ifdef TINTOMAT_WITH_PORTAL
-#include "platform/capture/wayland/portal/PortalBackend.h"
+#include "platform/capture/wayland/portal/PortalCaptureFactory.h"
 #endif
-#include "wayland/wlroots/WlrootsBackend.h"
+#include "platform/capture/wayland/wlroots/WlrootsCaptureFactory.h"
 
 #include "wayland/WaylandSocketProbe.h"
 

@@ -13,7 +13,7 @@
 #include "platform/testing/TestHooks.h"
 #include "platform/runtime/MessageBox.h"
 #include "platform/runtime/TApplication.h"
-#include "ui/Unit_Main.h"
+#include "ui/FormTintomat.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 // expects; the test stops at once when there is none, rather than failing
 // later on a null control.
 
-#include "ui/Unit_Main.h"
+#include "ui/FormTintomat.h"
 
 #include <QtGlobal>
 

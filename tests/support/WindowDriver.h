@@ -5,7 +5,7 @@
 
 #include "ColourText.h"
 #include "platform/runtime/TApplication.h"
-#include "ui/Unit_Main.h"
+#include "ui/FormTintomat.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/capture/wayland/portal/PortalScreenCast.h"
+#include "platform/capture/wayland/portal/PortalScreenCapture.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -35,9 +35,9 @@ if(portalBuilt)
   add_library(tintomat_wayland_portal STATIC
     capture/wayland/portal/CaptureLogging.cpp
     capture/wayland/portal/PipeWireStreams.cpp
-    capture/wayland/portal/PortalBackend.cpp
-    capture/wayland/portal/PortalScreenCast.cpp
-    capture/wayland/portal/ScreenCastPortal.cpp
+    capture/wayland/portal/PortalCaptureFactory.cpp
+    capture/wayland/portal/PortalScreenCapture.cpp
+    capture/wayland/portal/PortalSession.cpp
   )
   set_target_properties(tintomat_wayland_portal PROPERTIES AUTOMOC ON)
   target_include_directories(tintomat_wayland_portal PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,4 +1,4 @@
-#include "WlrootsBackend.h"
+#include "WlrootsCaptureFactory.h"
 
 #include "WlrootsScreenCapture.h"
 

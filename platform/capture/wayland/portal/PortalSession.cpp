@@ -1,4 +1,4 @@
-#include "ScreenCastPortal.h"
+#include "PortalSession.h"
 
 #include "CaptureLogging.h"
 

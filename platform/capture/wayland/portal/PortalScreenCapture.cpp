@@ -1,7 +1,7 @@
-#include "PortalScreenCast.h"
+#include "PortalScreenCapture.h"
 
 #include "PipeWireStreams.h"
-#include "ScreenCastPortal.h"
+#include "PortalSession.h"
 #include "StreamLayout.h"
 #include "platform/ErrorTexts.h"
 

@@ -1,5 +1,5 @@
-#include "PortalBackend.h"
+#include "PortalCaptureFactory.h"
 
-#include "PortalScreenCast.h"
+#include "PortalScreenCapture.h"
 
 std::shared_ptr<ScreenCapture> wayland::MakePortalScreenCapture() { return std::make_shared<PortalScreenCast>(); }
