@@ -49,12 +49,12 @@ double processCpuMilliseconds()
 double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 // What one tick asks of the backend; whether it got pixels.
-bool sampleOnce(PortalScreenCast& capture)
+bool sampleOnce(PortalScreenCapture& capture)
 {
     return capture.status() == ScreenCapture::Status::Ready && CaptureTicks::readAsATick(capture);
 }
 
-void fail(const char* why, PortalScreenCast& capture)
+void fail(const char* why, PortalScreenCapture& capture)
 {
     std::fprintf(stderr, "bench_portal_capture: %s %s\n", why, capture.failureText().c_str());
     std::exit(1);
@@ -65,7 +65,7 @@ void fail(const char* why, PortalScreenCast& capture)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    PortalScreenCast capture;
+    PortalScreenCapture capture;
     std::vector<double> tickCpu;
     std::vector<double> frameAge;
     std::vector<double> arrivalAge;

@@ -22,7 +22,7 @@ void TFormTintomat::trackBarChange(TObject* Sender)
         showChannel(*greenTrackBar, *decimalGreen, *hexGreen);
     if (Sender == blueTrackBar)
         showChannel(*blueTrackBar, *decimalBlue, *hexBlue);
-    paintGradientBars(0);
+    paintGradientBars(GradientBars::All);
     showColour();
 }
 

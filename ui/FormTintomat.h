@@ -19,6 +19,10 @@
 // (MainWindowLayout.h) before the constructor's own code runs. The colour
 // lives only in the positions of the three track bars; every handler reads
 // the controls afresh.
+// Which gradient bars to paint. Each bar's Tag in the layout table holds
+// its own; any other value paints none.
+enum class GradientBars { All = 0, Red = 1, Green = 2, Blue = 3 };
+
 class TFormTintomat : public TForm {
 public:
     explicit TFormTintomat(TComponent* owner);
@@ -91,9 +95,8 @@ public:
     void pickerButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void pickerButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
-    // Paints one gradient bar (1 red, 2 green, 3 blue) or all three (0);
-    // any other selector paints nothing.
-    void paintGradientBars(int selector);
+    // Paints one gradient bar or all three.
+    void paintGradientBars(GradientBars bars);
 
     bool pictureButtonHeld() const { return pictureButtonDown; }
 

@@ -33,20 +33,20 @@ void paintBar(TPaintBox& box, BarChannel channel, int red, int green, int blue)
 
 } // namespace
 
-void TFormTintomat::paintGradientBars(int selector)
+void TFormTintomat::paintGradientBars(GradientBars bars)
 {
     const int red = redTrackBar->Position() & 0xFF;
     const int green = greenTrackBar->Position() & 0xFF;
     const int blue = blueTrackBar->Position() & 0xFF;
-    if (selector == 0 || selector == 1)
+    if (bars == GradientBars::All || bars == GradientBars::Red)
         paintBar(*redGradient, BarChannel::Red, red, green, blue);
-    if (selector == 0 || selector == 2)
+    if (bars == GradientBars::All || bars == GradientBars::Green)
         paintBar(*greenGradient, BarChannel::Green, red, green, blue);
-    if (selector == 0 || selector == 3)
+    if (bars == GradientBars::All || bars == GradientBars::Blue)
         paintBar(*blueGradient, BarChannel::Blue, red, green, blue);
 }
 
 void TFormTintomat::gradientBarPaint(TObject* Sender)
 {
-    paintGradientBars(static_cast<TPaintBox*>(Sender)->Tag);
+    paintGradientBars(static_cast<GradientBars>(static_cast<TPaintBox*>(Sender)->Tag));
 }

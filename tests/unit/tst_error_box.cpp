@@ -13,7 +13,7 @@ private slots:
 
     // The screen picker's timer goes on ticking while the box's modal loop
     // runs; a tick that fails again must not open a second box on top.
-    void task_errorWhileTheBoxIsOpenStacksNoSecondBox()
+    void errorWhileTheBoxIsOpenStacksNoSecondBox()
     {
         TintomatTestSupport::boxes().clear();
         int nested = 0;

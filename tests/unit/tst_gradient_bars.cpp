@@ -113,7 +113,7 @@ void TestGradientBars::barColumns()
 
     auto form = TintomatTestSupport::newWindow(false);
     setTrackBarsDirectly(*form, RGB(red, green, blue));
-    form->paintGradientBars(0);
+    form->paintGradientBars(GradientBars::All);
 
     QCOMPARE(rgbText(::bar(*form, bar)->Canvas().Pixel(column, 0)), rgbText(expected));
 }
@@ -133,7 +133,7 @@ void TestGradientBars::everyRowEqualsRowZero()
     setTrackBarsDirectly(*form, RGB(10, 20, 30));
     TPaintBox& box = *::bar(*form, bar);
     fillWithSentinel(box);
-    form->paintGradientBars(0);
+    form->paintGradientBars(GradientBars::All);
 
     QCOMPARE(box.Height(), 5);
     for (int y = 1; y < box.Height(); ++y)
@@ -204,7 +204,7 @@ void TestGradientBars::selectorRule()
     for (const QString& name : kBars)
         fillWithSentinel(*bar(*form, name));
 
-    form->paintGradientBars(selector);
+    form->paintGradientBars(static_cast<GradientBars>(selector));
 
     for (const QString& name : kBars) {
         TPaintBox& box = *bar(*form, name);

@@ -173,7 +173,7 @@ private slots:
     void stretchBltRepeatsOrDropsWholePixels();
 
     void drawingInAHandlerShowsBeforeItReturns();
-    void task_paintEventAfterDrawingOutsideAHandler();
+    void paintEventAfterDrawingOutsideAHandler();
     void redrawingWhatTheScreenShows_data();
     void redrawingWhatTheScreenShows();
     void captionRepaintedFromItsPictureLooksAsDrawnAfresh_data();
@@ -362,8 +362,8 @@ void TestLayer::trackBarUserKeys_data()
     QTest::newRow("End at 0 goes to 255 and reports once") << 0 << int(Qt::Key_End) << 255 << QStringList{"255"};
     QTest::newRow("Home at 100 goes to 0 and reports once") << 100 << int(Qt::Key_Home) << 0 << QStringList{"0"};
     // Regression: any key the track bar got, moving or not, ran OnChange.
-    QTest::newRow("task_keyThatIsNoMove: a letter reports nothing") << 100 << int(Qt::Key_A) << 100 << QStringList{};
-    QTest::newRow("task_keyThatIsNoMove: Shift alone reports nothing")
+    QTest::newRow("A letter at 100 reports nothing") << 100 << int(Qt::Key_A) << 100 << QStringList{};
+    QTest::newRow("Shift alone at 100 reports nothing")
         << 100 << int(Qt::Key_Shift) << 100 << QStringList{};
 }
 
@@ -700,7 +700,7 @@ void TestLayer::drawingInAHandlerShowsBeforeItReturns()
     QCOMPARE(paints, 0);
 }
 
-void TestLayer::task_paintEventAfterDrawingOutsideAHandler()
+void TestLayer::paintEventAfterDrawingOutsideAHandler()
 {
     // Drawing outside the boundary waits for its flush; a real paint event
     // before that was taken for the flush and never ran OnPaint.

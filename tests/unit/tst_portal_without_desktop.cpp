@@ -17,7 +17,7 @@ private:
     // A bus answers later; without one the backend knows at once.
     static void checkFailsTwice(ScreenCapture::Status whileAsking)
     {
-        PortalScreenCast capture;
+        PortalScreenCapture capture;
         capture.start();
         // The answer comes over D-Bus; a bus answers in far less than this.
         QTRY_COMPARE_WITH_TIMEOUT(capture.status(), ScreenCapture::Status::Failed, 5000);

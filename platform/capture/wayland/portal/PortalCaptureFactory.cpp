@@ -2,4 +2,4 @@
 
 #include "PortalScreenCapture.h"
 
-std::shared_ptr<ScreenCapture> wayland::MakePortalScreenCapture() { return std::make_shared<PortalScreenCast>(); }
+std::shared_ptr<ScreenCapture> wayland::MakePortalScreenCapture() { return std::make_shared<PortalScreenCapture>(); }

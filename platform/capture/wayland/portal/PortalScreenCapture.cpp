@@ -17,22 +17,22 @@ String backendGoneText(const QString& program)
     return screenUnreadableText("Der Dienst " + program.toStdString() + " für die Bildschirmfreigabe wurde beendet.");
 }
 
-String textOf(ScreenCastPortal::Failure failure)
+String textOf(PortalSession::Failure failure)
 {
     switch (failure) {
-    case ScreenCastPortal::Failure::NoPortal:
+    case PortalSession::Failure::NoPortal:
         return screenUnreadableText("Der Desktop bietet keine Bildschirmfreigabe an.");
-    case ScreenCastPortal::Failure::NoPointerPosition:
+    case PortalSession::Failure::NoPointerPosition:
         return screenUnreadableText("Die Bildschirmfreigabe des Desktops verrät die Position des Mauszeigers nicht.");
-    case ScreenCastPortal::Failure::Refused:
+    case PortalSession::Failure::Refused:
         return screenUnreadableText("Die Bildschirmfreigabe wurde abgelehnt.");
-    case ScreenCastPortal::Failure::PortalError:
+    case PortalSession::Failure::PortalError:
         return screenUnreadableText("Die Bildschirmfreigabe ist fehlgeschlagen.");
-    case ScreenCastPortal::Failure::NoPipeWire:
+    case PortalSession::Failure::NoPipeWire:
         return screenUnreadableText("PipeWire ist nicht erreichbar.");
-    case ScreenCastPortal::Failure::SessionClosed:
+    case PortalSession::Failure::SessionClosed:
         return screenUnreadableText("Der Desktop hat die Bildschirmfreigabe beendet.");
-    case ScreenCastPortal::Failure::PortalGone:
+    case PortalSession::Failure::PortalGone:
         return backendGoneText(QStringLiteral("xdg-desktop-portal"));
     }
     return screenUnreadableText("Die Bildschirmfreigabe ist fehlgeschlagen.");
@@ -47,7 +47,7 @@ TRect intersection(const TRect& a, const TRect& b)
 
 } // namespace
 
-struct PortalScreenCast::Monitor {
+struct PortalScreenCapture::Monitor {
     std::size_t stream = 0;
     TRect rect;
     PipeWireStreams::Snapshot snapshot;
@@ -57,11 +57,11 @@ struct PortalScreenCast::Monitor {
     bool readable() const { return snapshot.frameSize.X > 0 && snapshot.streaming; }
 };
 
-PortalScreenCast::PortalScreenCast() = default;
+PortalScreenCapture::PortalScreenCapture() = default;
 
-PortalScreenCast::~PortalScreenCast() { endSession(); }
+PortalScreenCapture::~PortalScreenCapture() { endSession(); }
 
-void PortalScreenCast::start()
+void PortalScreenCapture::start()
 {
     if (phase_ == Phase::Asking || phase_ == Phase::Casting)
         return;
@@ -72,27 +72,27 @@ void PortalScreenCast::start()
                          [this] { endSession(); });
     }
     phase_ = Phase::Asking;
-    portal_ = std::make_unique<ScreenCastPortal>(
-        [this](ScreenCastPortal::Grant grant) {
+    portal_ = std::make_unique<PortalSession>(
+        [this](PortalSession::Grant grant) {
             streams_ = PipeWireStreams::Connect(grant.pipeWireFd, grant.nodes);
             if (!streams_) {
-                fail(textOf(ScreenCastPortal::Failure::NoPipeWire));
+                fail(textOf(PortalSession::Failure::NoPipeWire));
                 return;
             }
             placements_ = std::move(grant.placements);
             grantTime_ = std::chrono::steady_clock::now();
             phase_ = Phase::Casting;
         },
-        [this](ScreenCastPortal::Failure why) {
-            fail(why == ScreenCastPortal::Failure::SessionClosed ? castEndedText() : textOf(why));
+        [this](PortalSession::Failure why) {
+            fail(why == PortalSession::Failure::SessionClosed ? castEndedText() : textOf(why));
         });
     portal_->request();
 }
 
 // The cast goes on between presses, so that the next press picks at once.
-void PortalScreenCast::stop() {}
+void PortalScreenCapture::stop() {}
 
-ScreenCapture::Status PortalScreenCast::status()
+ScreenCapture::Status PortalScreenCapture::status()
 {
     checkHealth();
     switch (phase_) {
@@ -109,7 +109,7 @@ ScreenCapture::Status PortalScreenCast::status()
     return Status::Ready;
 }
 
-String PortalScreenCast::failureText() const
+String PortalScreenCapture::failureText() const
 {
     if (phase_ != Phase::Casting)
         return failureText_;
@@ -121,11 +121,11 @@ String PortalScreenCast::failureText() const
     if (any([](const PipeWireStreams::Snapshot& stream) { return stream.frames == 0; }))
         return screenUnreadableText("Die Bildschirmfreigabe liefert von einem Bildschirm nur den Mauszeiger, kein Bild.");
     if (!any([](const PipeWireStreams::Snapshot& stream) { return stream.cursor.has_value(); }))
-        return textOf(ScreenCastPortal::Failure::NoPointerPosition);
+        return textOf(PortalSession::Failure::NoPointerPosition);
     return {};
 }
 
-TPoint PortalScreenCast::hotSpot()
+TPoint PortalScreenCapture::hotSpot()
 {
     const Monitor* newest = nullptr;
     const std::vector<Monitor> monitors = currentMonitors();
@@ -138,7 +138,7 @@ TPoint PortalScreenCast::hotSpot()
     return ScreenPointOf(newest->rect, *newest->snapshot.cursor);
 }
 
-std::vector<TRect> PortalScreenCast::monitors()
+std::vector<TRect> PortalScreenCapture::monitors()
 {
     std::vector<TRect> rects;
     for (const Monitor& monitor : currentMonitors())
@@ -146,7 +146,7 @@ std::vector<TRect> PortalScreenCast::monitors()
     return rects;
 }
 
-bool PortalScreenCast::read(const TRect& rect, std::vector<TColor>& pixels)
+bool PortalScreenCapture::read(const TRect& rect, std::vector<TColor>& pixels)
 {
     checkHealth();
     if (phase_ != Phase::Casting || rect.Width() <= 0 || rect.Height() <= 0)
@@ -176,7 +176,7 @@ bool PortalScreenCast::read(const TRect& rect, std::vector<TColor>& pixels)
     return true;
 }
 
-std::optional<PortalScreenCast::FrameStamp> PortalScreenCast::frameAtHotSpot()
+std::optional<PortalScreenCapture::FrameStamp> PortalScreenCapture::frameAtHotSpot()
 {
     const TPoint spot = hotSpot();
     for (const Monitor& monitor : currentMonitors()) {
@@ -189,7 +189,7 @@ std::optional<PortalScreenCast::FrameStamp> PortalScreenCast::frameAtHotSpot()
 
 // Every monitor the portal placed counts, also one whose stream has sent no
 // frame: its pixels cannot be read, but a point on it is on the screen.
-std::vector<PortalScreenCast::Monitor> PortalScreenCast::currentMonitors()
+std::vector<PortalScreenCapture::Monitor> PortalScreenCapture::currentMonitors()
 {
     std::vector<Monitor> monitors;
     if (phase_ != Phase::Casting)
@@ -211,7 +211,7 @@ std::vector<PortalScreenCast::Monitor> PortalScreenCast::currentMonitors()
     return monitors;
 }
 
-void PortalScreenCast::checkHealth()
+void PortalScreenCapture::checkHealth()
 {
     if (phase_ != Phase::Casting)
         return;
@@ -229,14 +229,14 @@ void PortalScreenCast::checkHealth()
 
 // The cast ends with the portal backend that asked the compositor for it, so
 // the box names the backend where one ended on the way.
-String PortalScreenCast::castEndedText() const
+String PortalScreenCapture::castEndedText() const
 {
     if (portal_ && !portal_->lostBackend().isEmpty())
         return backendGoneText(portal_->lostBackend());
     return screenUnreadableText("Der Desktop hat die Bildschirmfreigabe beendet.");
 }
 
-void PortalScreenCast::fail(String text)
+void PortalScreenCapture::fail(String text)
 {
     failureText_ = std::move(text);
     phase_ = Phase::Failed;
@@ -249,7 +249,7 @@ void PortalScreenCast::fail(String text)
     }
 }
 
-void PortalScreenCast::endSession()
+void PortalScreenCapture::endSession()
 {
     streams_.reset();
     portal_.reset();

@@ -8,17 +8,17 @@
 
 class PipeWireStreams;
 class QObject;
-class ScreenCastPortal;
+class PortalSession;
 
 // The screen read through the desktop's screen-cast portal, for Wayland
 // desktops such as GNOME and KDE: the first start() asks the desktop for
 // every monitor (its chooser may appear) and picks once the frames flow.
 // The grant is kept for the next presses, until the program ends or the
 // cast breaks off; after a failure the next start() asks afresh.
-class PortalScreenCast : public ScreenCapture {
+class PortalScreenCapture : public ScreenCapture {
 public:
-    PortalScreenCast();
-    ~PortalScreenCast() override;
+    PortalScreenCapture();
+    ~PortalScreenCapture() override;
 
     void start() override;
     void stop() override;
@@ -52,7 +52,7 @@ private:
 
     Phase phase_ = Phase::Idle;
     String failureText_;
-    std::unique_ptr<ScreenCastPortal> portal_;
+    std::unique_ptr<PortalSession> portal_;
     std::unique_ptr<PipeWireStreams> streams_;
     std::vector<struct StreamPlacement> placements_;
     std::optional<std::chrono::steady_clock::time_point> grantTime_;

@@ -68,7 +68,7 @@ TPoint pointOf(const QVariant& value)
     return point;
 }
 
-void readStreams(const QVariant& value, ScreenCastPortal::Grant& grant)
+void readStreams(const QVariant& value, PortalSession::Grant& grant)
 {
     if (!value.canConvert<QDBusArgument>())
         return;
@@ -106,7 +106,7 @@ QString ownerText(const QString& owner) { return owner.isEmpty() ? QStringLitera
 
 } // namespace
 
-ScreenCastPortal::ScreenCastPortal(std::function<void(Grant)> granted, std::function<void(Failure)> failed)
+PortalSession::PortalSession(std::function<void(Grant)> granted, std::function<void(Failure)> failed)
     : granted_(std::move(granted)), failed_(std::move(failed))
 {
     portalWatcher_.setConnection(bus());
@@ -140,9 +140,9 @@ ScreenCastPortal::ScreenCastPortal(std::function<void(Grant)> granted, std::func
             });
 }
 
-ScreenCastPortal::~ScreenCastPortal() { closeSession(); }
+PortalSession::~PortalSession() { closeSession(); }
 
-void ScreenCastPortal::request()
+void PortalSession::request()
 {
     if (!bus().isConnected()) {
         fail(Failure::NoPortal);
@@ -155,7 +155,7 @@ void ScreenCastPortal::request()
 // the token, and keep an object as long as they think it lives, also across
 // a restart of the other one: so no token is given twice while the program
 // runs, whichever session asks.
-QString ScreenCastPortal::newToken()
+QString PortalSession::newToken()
 {
     static std::atomic<unsigned> tokenCount{0};
     return QStringLiteral("tintomat%1").arg(++tokenCount);
@@ -164,7 +164,7 @@ QString ScreenCastPortal::newToken()
 // A desktop without the portal, or whose portal casts no monitors or keeps
 // the pointer to itself, cannot serve the picker: say so before any chooser
 // shows.
-void ScreenCastPortal::checkProperties()
+void PortalSession::checkProperties()
 {
     step_ = Step::CreateSession;
     QDBusMessage message = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
@@ -196,7 +196,7 @@ void ScreenCastPortal::checkProperties()
     });
 }
 
-void ScreenCastPortal::createSession(uint version)
+void PortalSession::createSession(uint version)
 {
     version_ = version;
     const QString token = newToken();
@@ -205,7 +205,7 @@ void ScreenCastPortal::createSession(uint version)
          Step::CreateSession, token);
 }
 
-void ScreenCastPortal::selectSources()
+void PortalSession::selectSources()
 {
     const QString token = newToken();
     QVariantMap options{{QStringLiteral("handle_token"), token},
@@ -218,7 +218,7 @@ void ScreenCastPortal::selectSources()
          Step::SelectSources, token);
 }
 
-void ScreenCastPortal::startCast()
+void PortalSession::startCast()
 {
     const QString token = newToken();
     call(QStringLiteral("Start"),
@@ -227,7 +227,7 @@ void ScreenCastPortal::startCast()
          Step::Start, token);
 }
 
-void ScreenCastPortal::openRemote()
+void PortalSession::openRemote()
 {
     step_ = Step::OpenRemote;
     QDBusMessage message =
@@ -263,7 +263,7 @@ void ScreenCastPortal::openRemote()
 
 // The answer to a request comes as a signal on the request's own object, so
 // the program listens there before it asks.
-void ScreenCastPortal::awaitResponse(Step step, const QString& token)
+void PortalSession::awaitResponse(Step step, const QString& token)
 {
     if (!requestPath_.isEmpty())
         bus().disconnect(kPortalService, requestPath_, kRequest, QStringLiteral("Response"), this,
@@ -274,7 +274,7 @@ void ScreenCastPortal::awaitResponse(Step step, const QString& token)
                   SLOT(onResponse(uint, QVariantMap)));
 }
 
-void ScreenCastPortal::call(const QString& method, const QVariantList& arguments, Step step, const QString& token)
+void PortalSession::call(const QString& method, const QVariantList& arguments, Step step, const QString& token)
 {
     awaitResponse(step, token);
     QDBusMessage message = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenCast, method);
@@ -291,7 +291,7 @@ void ScreenCastPortal::call(const QString& method, const QVariantList& arguments
             });
 }
 
-void ScreenCastPortal::onResponse(uint response, const QVariantMap& results)
+void PortalSession::onResponse(uint response, const QVariantMap& results)
 {
     if (response != kSuccess) {
         qCWarning(lcCapturePortal) << "The portal answered" << response << results;
@@ -324,14 +324,14 @@ void ScreenCastPortal::onResponse(uint response, const QVariantMap& results)
     }
 }
 
-void ScreenCastPortal::onSessionClosed(const QVariantMap& details)
+void PortalSession::onSessionClosed(const QVariantMap& details)
 {
     qCWarning(lcCapturePortal) << "The portal closed the session" << sessionPath_ << details;
     sessionPath_.clear();
     fail(Failure::SessionClosed);
 }
 
-bool ScreenCastPortal::settingUp() const
+bool PortalSession::settingUp() const
 {
     return step_ == Step::CreateSession || step_ == Step::SelectSources || step_ == Step::Start ||
            step_ == Step::OpenRemote;
@@ -340,7 +340,7 @@ bool ScreenCastPortal::settingUp() const
 // A portal backend that the bus has just started for this very session may
 // fail it while it comes up (seen with xdg-desktop-portal 1.20 and its GNOME
 // backend restarted); the session is asked for once more then, afresh.
-void ScreenCastPortal::failOrAskAgain(Failure why)
+void PortalSession::failOrAskAgain(Failure why)
 {
     if (!backendStarted_ || askedAgain_) {
         fail(why);
@@ -354,7 +354,7 @@ void ScreenCastPortal::failOrAskAgain(Failure why)
     checkProperties();
 }
 
-void ScreenCastPortal::closeSession()
+void PortalSession::closeSession()
 {
     if (sessionPath_.isEmpty())
         return;
@@ -365,7 +365,7 @@ void ScreenCastPortal::closeSession()
     sessionPath_.clear();
 }
 
-void ScreenCastPortal::fail(Failure why)
+void PortalSession::fail(Failure why)
 {
     if (step_ == Step::Over)
         return;

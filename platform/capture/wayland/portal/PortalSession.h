@@ -15,7 +15,7 @@
 // waiting for it: one session that casts every monitor with the pointer's
 // position as metadata. The desktop's chooser may appear on the way; the
 // answer comes back through the callbacks, on the GUI thread.
-class ScreenCastPortal : public QObject {
+class PortalSession : public QObject {
     Q_OBJECT
 
 public:
@@ -36,9 +36,9 @@ public:
         std::vector<StreamPlacement> placements;
     };
 
-    ScreenCastPortal(std::function<void(Grant)> granted, std::function<void(Failure)> failed);
+    PortalSession(std::function<void(Grant)> granted, std::function<void(Failure)> failed);
     // Closes the session; the desktop stops casting.
-    ~ScreenCastPortal() override;
+    ~PortalSession() override;
 
     // Asks for the session; the callbacks say how it went. At most one of
     // them is called, once, unless the session ends later, which calls
