@@ -2,8 +2,9 @@
 
 #include "Types.h"
 
-// The program's own German error texts that the layer and the colour rules
-// raise, in one place. The error box adds the closing full stop.
+// The German error texts that the layer and the colour rules raise, and the
+// frame the screen-capture backends put their reasons in; each backend words
+// its reasons in its own files. The error box adds the closing full stop.
 
 constexpr const char* kCanvasNotDrawableText = "Leinwand/Bild erlaubt kein Zeichnen";
 constexpr const char* kNoTimerLeftText = "Nicht genügend Timer verfügbar";

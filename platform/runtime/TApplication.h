@@ -42,8 +42,9 @@ public:
 
     // The handler boundary. Every call the layer makes into program code
     // from the event loop goes through here: an Exception that escapes the
-    // handler ends the current drag and goes to OnException (an EAbort is
-    // dropped silently), and the loop goes on. Drawing done by the handler
+    // handler ends a left-button drag (the control that holds the pointer
+    // gets the release, outside itself) and goes to OnException (an EAbort
+    // is dropped silently), and the loop goes on. Drawing done by the handler
     // reaches the screen, and the accessible descriptions it changed reach
     // a screen reader, before this returns.
     void Dispatch(const std::function<void()>& handler);
