@@ -4,9 +4,11 @@
 #include "ErrorBox.h"
 #include "platform/runtime/TApplication.h"
 #include "ui/FormTintomat.h"
+#include "ui/LayoutBuilder.h"
 
 int runTintomat(int argc, char** argv)
 {
+    exitOnMainWindowLayoutSlip();
     TApplication application(argc, argv);
     application.SetTitle(applicationTitle(TApplication::ExeName()));
     application.OnException = showErrorBox;

@@ -2,6 +2,7 @@
 
 #include "LayoutChecks.h"
 #include "LayoutScaling.h"
+#include "MainWindowLayout.h"
 #include "PictureBitmap.h"
 #include "ShownTexts.h"
 #include "TabSequence.h"
@@ -23,7 +24,10 @@
 #include "platform/controls/TXPManifest.h"
 #include "res/Pictures.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -212,10 +216,8 @@ void wire(TFormTintomat& form, TComponent& object, const EventWiring& wiring)
 
 void buildObjects(TFormTintomat& form, std::span<const LayoutRow> rows)
 {
-    if (!membersAreDistinct(rows))
-        throw std::logic_error("the layout table leaves a row without a member or gives two rows one");
-    if (!eventsHaveHandlers(rows))
-        throw std::logic_error("the layout table names an event without its handler");
+    if (const std::string slip = layoutTableSlip(rows); !slip.empty())
+        throw std::logic_error(slip);
     const LayoutScaling scaling = setUpWindow(form);
     for (const LayoutRow& row : rows) {
         TComponent* object = row.member.create(form);
@@ -227,6 +229,15 @@ void buildObjects(TFormTintomat& form, std::span<const LayoutRow> rows)
     }
     tieLabels(form, rows);
     FitFontToTexts(form, textsTheWindowShows(form, rows));
+}
+
+void exitOnMainWindowLayoutSlip()
+{
+    const std::string slip = layoutTableSlip(mainWindowLayout());
+    if (slip.empty())
+        return;
+    std::fprintf(stderr, "tintomat: %s\n", slip.c_str());
+    std::exit(EXIT_FAILURE);
 }
 
 void wireEvents(TFormTintomat& form, std::span<const LayoutRow> rows)

@@ -168,10 +168,14 @@ inline constexpr std::span<const LayoutRow> kMainWindowLayout{layout_detail::kRo
 
 inline std::span<const LayoutRow> mainWindowLayout() { return kMainWindowLayout; }
 
-// A slip in the table stops the build here rather than leaving an object
-// misplaced or an event unwired; buildObjects checks the members and the
-// handlers at start.
-static_assert(namesAreUnique(kMainWindowLayout), "two rows share an object name");
-static_assert(parentsComeFirst(kMainWindowLayout), "a row's parent is not an earlier group box or panel");
-static_assert(eventsFitTheirObjects(kMainWindowLayout), "a row wires an event its object does not have");
-static_assert(labelsNameControls(kMainWindowLayout), "a label names no control, or a row that is no label names one");
+// A slip in the table stops the build here, naming the row, rather than
+// leaving an object misplaced or an event unwired; the start checks the
+// members and the handlers (layoutTableSlip).
+template <int Row>
+constexpr bool kNoSlipInMainWindow = NoOffendingRow<nameOfRow<kMainWindowLayout, Row>()>::holds;
+static_assert(kNoSlipInMainWindow<firstRepeatedName(kMainWindowLayout)>, "two rows share an object name");
+static_assert(kNoSlipInMainWindow<firstMisplacedChild(kMainWindowLayout)>,
+              "a row's parent is not an earlier group box or panel");
+static_assert(kNoSlipInMainWindow<firstMisfitEvent(kMainWindowLayout)>, "a row wires an event its object does not have");
+static_assert(kNoSlipInMainWindow<firstMisnamingLabel(kMainWindowLayout)>,
+              "a label names no control, or a row that is no label names one");

@@ -9,6 +9,7 @@
 #include "platform/runtime/MessageBox.h"
 #include "platform/runtime/TApplication.h"
 #include "ui/FormTintomat.h"
+#include "ui/LayoutBuilder.h"
 
 #include <QCoreApplication>
 
@@ -20,6 +21,7 @@ public:
     // Call from initTestCase(), after QTest has made the Qt application.
     static void startApplication(const String& title = "Tintomat")
     {
+        exitOnMainWindowLayoutSlip();
         static int argc = 1;
         static char name[] = "tintomat";
         static char* argv[] = {name, nullptr};

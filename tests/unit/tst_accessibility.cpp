@@ -7,6 +7,7 @@
 #include "tests/support/TintomatTestSupport.h"
 #include "colour/TextForms.h"
 #include "platform/testing/TestHooks.h"
+#include "ui/MainWindowLayout.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -117,6 +118,32 @@ bool isPicture(QAccessible::Role role)
     return role == QAccessible::Graphic || role == QAccessible::Button || role == QAccessible::PushButton;
 }
 
+// How many objects of the table a screen reader must find named: each tab
+// stop (the fields, the track bars and the stepper), each picture (the
+// images and the gradient bars), each speed button, and the stepper's two
+// arrows.
+int namedObjectsInTheTable()
+{
+    int count = 0;
+    for (const LayoutRow& row : mainWindowLayout()) {
+        switch (row.kind()) {
+        case ObjectKind::Edit:
+        case ObjectKind::TrackBar:
+        case ObjectKind::Image:
+        case ObjectKind::PaintBox:
+        case ObjectKind::SpeedButton:
+            count += 1;
+            break;
+        case ObjectKind::UpDown:
+            count += 3;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class AccessibilityTest : public QObject {
@@ -188,8 +215,8 @@ private slots:
                                          QString::fromStdString(owner ? owner->Name : "?"))));
         }
         // Twelve tab stops, four images, three gradient bars, three speed
-        // buttons and the stepper's two arrows.
-        QCOMPARE(checked, 24);
+        // buttons and the stepper's two arrows today.
+        QCOMPARE(checked, namedObjectsInTheTable());
     }
 
     void stepperArrowsSayWhatTheyDo()

@@ -167,40 +167,52 @@ void TestWindowLayout::builtAsTheTableSays()
     }
 }
 
+// Where literalRows finds an object among the window's components: first,
+// last, or at its own row of the table, so that a control added to the
+// table moves no expectation here.
+enum class TablePosition { First, Last, OwnRow };
+Q_DECLARE_METATYPE(TablePosition)
+
 void TestWindowLayout::literalRows_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("index");
+    QTest::addColumn<TablePosition>("position");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("place"); // a null rectangle: no place on screen
     QTest::addColumn<QString>("shown");
 
+    using enum TablePosition;
     QTest::newRow("the first object is the preview's label")
-        << "Label1" << 0 << "TLabel" << "" << QRect(2, 2, 0, 13) << "Vorschau:";
+        << "Label1" << First << "TLabel" << "" << QRect(2, 2, 0, 13) << "Vorschau:";
     QTest::newRow("the red hex field in its group")
-        << "edtRGBRed" << 27 << "TEdit" << "GroupBox3" << QRect(36, 16, 33, 21) << "0";
+        << "edtRGBRed" << OwnRow << "TEdit" << "GroupBox3" << QRect(36, 16, 33, 21) << "0";
     QTest::newRow("a label with an umlaut")
-        << "Label3" << 2 << "TLabel" << "" << QRect(2, 86, 0, 13) << "Grün";
+        << "Label3" << OwnRow << "TLabel" << "" << QRect(2, 86, 0, 13) << "Grün";
     QTest::newRow("the magnifier inside its frame inside the picker's group")
-        << "Image3" << 39 << "TImage" << "Panel1" << QRect(1, 1, 80, 80) << "";
-    QTest::newRow("the blue track bar") << "scrBlue" << 35 << "TTrackBar" << "" << QRect(26, 102, 143, 13) << "";
-    QTest::newRow("the picker's group") << "GroupBox5" << 36 << "TGroupBox" << "" << QRect(8, 128, 185, 97)
+        << "Image3" << OwnRow << "TImage" << "Panel1" << QRect(1, 1, 80, 80) << "";
+    QTest::newRow("the blue track bar") << "scrBlue" << OwnRow << "TTrackBar" << "" << QRect(26, 102, 143, 13) << "";
+    QTest::newRow("the picker's group") << "GroupBox5" << OwnRow << "TGroupBox" << "" << QRect(8, 128, 185, 97)
                                         << "Farben Picker";
-    QTest::newRow("the manifest comes last") << "XPManifest1" << 42 << "TXPManifest" << "" << QRect() << "";
+    QTest::newRow("the manifest comes last") << "XPManifest1" << Last << "TXPManifest" << "" << QRect() << "";
 }
 
 void TestWindowLayout::literalRows()
 {
     QFETCH(QString, name);
-    QFETCH(int, index);
+    QFETCH(TablePosition, position);
     QFETCH(QString, className);
     QFETCH(QString, parent);
     QFETCH(QRect, place);
     QFETCH(QString, shown);
 
     auto form = TintomatTestSupport::newWindow(false);
-    QCOMPARE(form->ComponentCount(), 43);
+    const int rows = int(mainWindowLayout().size());
+    QCOMPARE(form->ComponentCount(), rows);
+    const int index = position == TablePosition::First  ? 0
+                      : position == TablePosition::Last ? rows - 1
+                                                        : rowIndex(mainWindowLayout(), name.toLatin1().constData());
+    QVERIFY2(index >= 0, "no row of that name in the table");
     TComponent* object = form->Components(index);
     QCOMPARE(text(object->Name), name);
     QCOMPARE(text(object->ClassName()), className);
@@ -234,23 +246,25 @@ void TestWindowLayout::membersHoldTheirObjects()
 void TestWindowLayout::tableChecksCatchSlips_data()
 {
     QTest::addColumn<int>("slip");
+    QTest::addColumn<QString>("row"); // the row the slip text names
 
-    QTest::newRow("a sound table passes") << 0;
-    QTest::newRow("two rows of one name") << 1;
-    QTest::newRow("a parent named after its child") << 2;
-    QTest::newRow("a misspelt parent") << 3;
-    QTest::newRow("a label as a parent") << 4;
-    QTest::newRow("two rows in one member") << 5;
-    QTest::newRow("a key-press handler on a track bar") << 6;
-    QTest::newRow("an event without its handler") << 7;
-    QTest::newRow("one event wired twice") << 8;
-    QTest::newRow("a label naming a misspelt object") << 9;
-    QTest::newRow("a track bar naming another object") << 10;
+    QTest::newRow("a sound table passes") << 0 << "";
+    QTest::newRow("two rows of one name") << 1 << "Field\" (row 3";
+    QTest::newRow("a parent named after its child") << 2 << "Field\" (row 2";
+    QTest::newRow("a misspelt parent") << 3 << "Field\" (row 2";
+    QTest::newRow("a label as a parent") << 4 << "Field\" (row 2";
+    QTest::newRow("two rows in one member") << 5 << "Caption\" (row 4";
+    QTest::newRow("a key-press handler on a track bar") << 6 << "Bar\" (row 3";
+    QTest::newRow("an event without its handler") << 7 << "Bar\" (row 3";
+    QTest::newRow("one event wired twice") << 8 << "Field\" (row 2";
+    QTest::newRow("a label naming a misspelt object") << 9 << "Caption\" (row 4";
+    QTest::newRow("a track bar naming another object") << 10 << "Bar\" (row 3";
 }
 
 void TestWindowLayout::tableChecksCatchSlips()
 {
     QFETCH(int, slip);
+    QFETCH(QString, row);
 
     // A small table of the window's own members, each slip made once.
     using F = TFormTintomat;
@@ -295,6 +309,11 @@ void TestWindowLayout::tableChecksCatchSlips()
     const bool sound = namesAreUnique(rows) && parentsComeFirst(rows) && membersAreDistinct(rows) &&
                        eventsFitTheirObjects(rows) && eventsHaveHandlers(rows) && labelsNameControls(rows);
     QCOMPARE(sound, slip == 0);
+    // The start-up check names the row, where an abort would name none.
+    const QString slipText = QString::fromStdString(layoutTableSlip(rows));
+    QCOMPARE(slipText.isEmpty(), slip == 0);
+    if (slip != 0)
+        QVERIFY2(slipText.startsWith("the layout table's row \"" + row + ")"), qPrintable(slipText));
 }
 
 void TestWindowLayout::labelFontColours_data()
