@@ -40,15 +40,42 @@ readonly kSlack=8
 # within_slack A B: A and B differ by no more than kSlack.
 within_slack() { (($1 - $2 <= kSlack && $2 - $1 <= kSlack)); }
 
+# A text cursor that blinks changes a patch no wider than this.
+readonly kTextCursorWidth=3
+
+# The screen stands still: the frame grabbed now shows nothing new against
+# the one before it, or only a text cursor's blink. The last frame stays in
+# screen.rgb.
+screen_still() {
+    local change width
+    [[ -s $MUTTER_WORK/screen.rgb ]] && cp "$MUTTER_WORK/screen.rgb" "$MUTTER_WORK/previous.rgb"
+    grab_screen || return 1
+    [[ -s $MUTTER_WORK/previous.rgb ]] || return 1
+    change=$(frame changed "$MUTTER_WORK/previous.rgb")
+    [[ $change == none ]] && return 0
+    read -r _ _ width _ <<<"$change"
+    ((width <= kTextCursorWidth))
+}
+
+# Where the window come up since before.rgb lies, once it stands there in
+# two frames in a row: mutter blends a new window in.
+shown=none
+shown_window_settled() {
+    local previous=$shown
+    grab_screen || return 1
+    shown=$(frame changed "$MUTTER_WORK/before.rgb")
+    [[ $shown != none && $shown == "$previous" ]]
+}
+
 # expect_over_main_window WHAT PARENTED_BEFORE: the window just come up asks
 # for the main window as its parent and stands centred over it.
 expect_over_main_window() {
     local what=$1 before=$2 place x y w h
     e2e_expect_eq "$(parented)" $((before + 1)) "the $what names the main window as its parent"
     cp "$MUTTER_WORK/screen.rgb" "$MUTTER_WORK/before.rgb"
-    sleep 0.5
-    grab_screen
-    place=$(frame changed "$MUTTER_WORK/before.rgb")
+    shown=none
+    e2e_wait_until 10000 shown_window_settled || true
+    place=$shown
     [[ $place != none ]] || e2e_fail "the $what did not show on the screen"
     read -r x y w h <<<"$place"
     echo "# the $what lies at $((x - win_x)),$((y - win_y)) from the main window's top-left, $w x $h"
@@ -64,8 +91,7 @@ expect_over_main_window() {
 click "${kRedField[@]}"
 pointer key "$kKeyEnd" >/dev/null
 pointer key "$kKeyEnd" >/dev/null
-sleep 0.3
-grab_screen
+e2e_wait_until 10000 screen_still || e2e_fail "the screen did not stand still after the click into edtRed"
 before=$(parented)
 pointer key "$kKeyPeriod" >/dev/null
 e2e_wait_until 10000 box_open || e2e_fail "no error box after a '.' in edtRed"
@@ -74,8 +100,7 @@ a11y close-box
 e2e_wait_until 10000 no_box_open || e2e_fail "the error box did not close"
 
 # --- The colour dialog ------------------------------------------------------
-sleep 0.3
-grab_screen
+e2e_wait_until 10000 screen_still || e2e_fail "the screen did not stand still after the error box closed"
 before=$(parented)
 click "${kPreview[@]}"
 click "${kPreview[@]}"

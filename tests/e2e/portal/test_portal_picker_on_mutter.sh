@@ -25,6 +25,7 @@ drag_to "$spotX" "$spotY"
 e2e_wait_until 20000 chooser_open || e2e_fail "the desktop's chooser did not appear at the first press"
 answer_chooser cancel 20
 e2e_wait_until 10000 box_open || e2e_fail "no box after the grant was refused"
+# A second box would come within this.
 sleep 0.5
 boxes=$(a11y boxes)
 e2e_expect_eq "$(head -n 1 <<<"$boxes")" 1 "one box after the grant was refused"
@@ -39,9 +40,12 @@ e2e_expect_eq "$(a11y html)" "$initial_html" "a refused grant picks nothing"
 press_picker
 drag_to "$spotX" "$spotY"
 e2e_wait_until 20000 chooser_open || e2e_fail "the chooser did not appear at the next press"
+# Ticks while the chooser is up, which must sample nothing.
 sleep 0.3
 pointer up >/dev/null
 e2e_expect_eq "$(a11y html)" "$initial_html" "the press that brought up the chooser picks nothing"
+# The chooser has gone once this returns; a box about a failed start
+# would come within the half second after.
 answer_chooser share 20
 sleep 0.5
 no_box_open || e2e_fail "a box opened after the grant: $(a11y boxes)"
