@@ -49,19 +49,19 @@ html_text() {
 }
 
 # "none", or the first magnifier pixel that differs from what is expected:
-# CENTRE at the sampled block's top-left pixel (40, 40), black on row and
-# column 41, OTHERS everywhere else. Pixels are the magnifier's own; with the
+# CENTRE on the sampled pixel's block (from 40, 40 at twice the size), black
+# on the crosshair's row and column (41), OTHERS everywhere else. Pixels are the magnifier's own; with the
 # window scaled each covers scale x scale screen pixels.
 magnifier_difference() {
     local centre=$1 others=$2
     e2e_pixels "$(root_x $kMagnifierX)" "$(root_y $kMagnifierY)" \
         $((scale * kMagnifierSize)) $((scale * kMagnifierSize)) |
-        awk -v s="$scale" -v c="$kCrosshair" -v block="$kSampledBlock" -v centre="$centre" -v others="$others" '
+        awk -v s="$scale" -v c="$kCrosshair" -v block="$kSampledBlock" -v m="$E2E_MAGNIFICATION" -v centre="$centre" -v others="$others" '
             {
                 y = int((NR - 1) / s)
                 for (i = 1; i <= NF; i++) {
                     x = int((i - 1) / s)
-                    want = (x == c || y == c) ? "000000" : (x == block && y == block) ? centre : others
+                    want = (x == c || y == c) ? "000000" : (x >= block && x < block + m && y >= block && y < block + m) ? centre : others
                     if ($i != want) {
                         printf "(%d, %d) is %s instead of %s\n", x, y, $i, want
                         found = 1

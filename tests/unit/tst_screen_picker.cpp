@@ -243,7 +243,7 @@ private slots:
 
         // The sampled pixel stays orange, but the square now reaches into the
         // blue half of the screen.
-        screen->pointer = {1000 - kSampleOffset - 10, 100};
+        screen->pointer = {1000 - kSampleOffset - kSquareSize / 4, 100};
         tickPicker(*form);
 
         QCOMPARE(changes.decimalFields(), 0);

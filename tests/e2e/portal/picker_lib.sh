@@ -25,7 +25,7 @@ read -r kMagnifierX kMagnifierY _ <<<"$(e2e_place Image3)"
 readonly kPickerX kPickerY kMagnifierX kMagnifierY
 readonly kCannotRead="Der Bildschirm kann nicht gelesen werden:"
 # What screen_frame.py expects of the magnifier.
-export E2E_MAGNIFIER_SIZE E2E_SAMPLED_BLOCK E2E_CROSSHAIR
+export E2E_MAGNIFIER_SIZE E2E_SAMPLED_BLOCK E2E_MAGNIFICATION E2E_CROSSHAIR
 
 picker_done() {
     if e2e_expectations_failed; then

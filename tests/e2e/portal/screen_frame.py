@@ -6,11 +6,12 @@
         RRGGBB, or "none"
     screen_frame.py FILE WIDTH HEIGHT magnifier LEFT TOP CENTRE OTHERS [SPLIT RIGHT]
         "none", or the first pixel of the magnifier at LEFT TOP that differs
-        from what it should show: CENTRE at the sampled block's top-left
-        pixel, black on the crosshair's row and column, OTHERS everywhere
+        from what it should show: CENTRE on the sampled pixel's block,
+        black on the crosshair's row and column, OTHERS everywhere
         else, or RIGHT from its column SPLIT on. The magnifier's size, the
-        block's start and the crosshair's line come from the environment,
-        E2E_MAGNIFIER_SIZE, E2E_SAMPLED_BLOCK and E2E_CROSSHAIR, as the
+        block's start, the magnification and the crosshair's line come from
+        the environment, E2E_MAGNIFIER_SIZE, E2E_SAMPLED_BLOCK,
+        E2E_MAGNIFICATION and E2E_CROSSHAIR, as the
         build wrote them into layout-places.sh
     screen_frame.py FILE WIDTH HEIGHT changed OTHER
         the bounding box "LEFT TOP WIDTH HEIGHT" of the largest patch of
@@ -85,13 +86,14 @@ def main():
     elif command == "changed":
         print(largest_change(data, open(sys.argv[5], "rb").read(), width, height))
     elif command == "magnifier":
-        size, block, crosshair = (int(os.environ[name]) for name in
-                                  ("E2E_MAGNIFIER_SIZE", "E2E_SAMPLED_BLOCK", "E2E_CROSSHAIR"))
+        size, block, magnification, crosshair = (int(os.environ[name]) for name in (
+            "E2E_MAGNIFIER_SIZE", "E2E_SAMPLED_BLOCK", "E2E_MAGNIFICATION", "E2E_CROSSHAIR"))
+        in_block = range(block, block + magnification)
         left, top, centre, others = int(sys.argv[5]), int(sys.argv[6]), sys.argv[7].upper(), sys.argv[8].upper()
         split, right = (int(sys.argv[9]), sys.argv[10].upper()) if len(sys.argv) > 10 else (size, others)
         for y in range(size):
             for x in range(size):
-                want = ("000000" if crosshair in (x, y) else centre if (x, y) == (block, block)
+                want = ("000000" if crosshair in (x, y) else centre if x in in_block and y in in_block
                         else right if x >= split else others)
                 got = pixel(left + x, top + y)
                 if got != want:

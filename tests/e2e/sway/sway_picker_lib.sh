@@ -77,13 +77,13 @@ kCursorEnd=$(((21 + 1 - E2E_SQUARE_START) * kMagnification))
 kHoleStart=$((kSampledBlock - 2 * kMagnification)) kHoleEnd=$((kSampledBlock + 3 * kMagnification - 1))
 
 # "none", or the first magnifier pixel that differs from what is expected:
-# CENTRE at the sampled block's top-left pixel (40, 40 at twice the size),
+# CENTRE on the sampled pixel's block (from 40, 40 at twice the size),
 # black on the crosshair's row and column (41), OTHERS everywhere else,
 # except columns from OFF_FROM on, which lie off the screen and show black.
 magnifier_difference() {
     local centre=$1 others=$2 off_from=${3:-$kMagnifierSize}
     sway_pixels $((SWAY_WIN_X + kMagnifierX)) $((SWAY_WIN_Y + kMagnifierY)) $kMagnifierSize $kMagnifierSize |
-        awk -v c="$kCrosshair" -v block="$kSampledBlock" -v centre="$centre" -v others="$others" -v off="$off_from" \
+        awk -v c="$kCrosshair" -v block="$kSampledBlock" -v m="$kMagnification" -v centre="$centre" -v others="$others" -v off="$off_from" \
             -v free="$kCursorEnd" -v hole="$kHoleStart" -v hole_end="$kHoleEnd" '
             function channel(rgb, i) { return index("0123456789ABCDEF", substr(rgb, i, 1)) * 16 - 17 + \
                 index("0123456789ABCDEF", substr(rgb, i + 1, 1)) }
@@ -100,7 +100,7 @@ magnifier_difference() {
                 for (x = 0; x < NF; x++) {
                     if (x < free && y < free && !(x >= hole && x <= hole_end && y >= hole && y <= hole_end))
                         continue
-                    want = (x == c || y == c) ? "000000" : (x == block && y == block) ? centre : \
+                    want = (x == c || y == c) ? "000000" : (x >= block && x < block + m && y >= block && y < block + m) ? centre : \
                         (x >= off) ? "000000" : others
                     if (!near($(x + 1), want)) {
                         printf "(%d, %d) is %s instead of %s\n", x, y, $(x + 1), want
@@ -127,21 +127,31 @@ magnifier_at() {
 }
 
 # magnifier_point DX DY: the magnifier pixel "X,Y" where the screen pixel
-# DX, DY from the hot spot begins.
+# DX, DY from the hot spot begins, or nothing where the magnifier does not
+# show that pixel.
 magnifier_point() {
-    echo "$((($1 - kSquareStart) * kMagnification)),$((($2 - kSquareStart) * kMagnification))"
+    local x=$((($1 - kSquareStart) * kMagnification)) y=$((($2 - kSquareStart) * kMagnification))
+    ((x >= 0 && y >= 0 && x < kMagnifierSize && y < kMagnifierSize)) && echo "$x,$y"
+    return 0
 }
 
-# Black points of the aiming cursor in the magnifier: its dot at the hot
-# spot, its frame above the sampled spot and right of it.
+# Black points of the aiming cursor that the magnifier shows: its dot at the
+# hot spot, its frame above the sampled spot and right of it.
 aiming_cursor_points() {
-    echo "$(magnifier_point 0 0) $(magnifier_point "$kSampleOffset" $((kSampleOffset - 4)))" \
-        "$(magnifier_point $((kSampleOffset + 4)) "$kSampleOffset")"
+    magnifier_point 0 0
+    magnifier_point "$kSampleOffset" $((kSampleOffset - 4))
+    magnifier_point $((kSampleOffset + 4)) "$kSampleOffset"
+}
+
+# The colours the magnifier shows at the aiming cursor's points, each once:
+# "000000" where the cursor shows.
+aiming_cursor_colours() {
+    # shellcheck disable=SC2046
+    magnifier_at $(aiming_cursor_points) | tr ' ' '\n' | sort -u | tr '\n' ' ' | sed 's/ $//'
 }
 
 aiming_cursor_shows() {
-    # shellcheck disable=SC2046
-    [[ $(magnifier_at $(aiming_cursor_points)) == "000000 000000 000000" ]]
+    [[ $(aiming_cursor_colours) == 000000 ]]
 }
 
 # Whether the magnifier shows what magnifier_difference compares with.

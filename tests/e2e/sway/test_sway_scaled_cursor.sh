@@ -25,8 +25,7 @@ sway_start_app
 # cursor drawn at twice its size would mark physical x 238, orange.
 drag_to 103 50
 e2e_wait_until 10000 aiming_cursor_shows || true
-# shellcheck disable=SC2046
-e2e_expect_eq "$(magnifier_at $(aiming_cursor_points) "$kSampledBlock,$kSampledBlock")" "000000 000000 000000 3366CC" \
+e2e_expect_eq "$(aiming_cursor_colours) $(magnifier_at "$kSampledBlock,$kSampledBlock")" "000000 3366CC" \
     "the aiming cursor's square at scale 2 lies around the sampled pixel, which is blue"
 sway_pointer release
 e2e_expect_eq "$(html_text)" "#3366CC" "at scale 2 the picked colour is the one under the cursor's square"

@@ -24,8 +24,7 @@ drag_to "$hot_x" "$hot_y"
 # looked for while the button is down: once it is up, sway draws its own
 # arrow out there, and a last tick may still copy that.
 e2e_wait_until 10000 aiming_cursor_shows || true
-# shellcheck disable=SC2046
-e2e_expect_eq "$(magnifier_at $(aiming_cursor_points))" "000000 000000 000000" \
+e2e_expect_eq "$(aiming_cursor_colours)" 000000 \
     "the aiming cursor showed during the drag, outside the window too"
 release_after magnifier_shows FA8C14 3366CC
 e2e_expect_eq "$(html_text)" "#FA8C14" "HTML text: the dot's colour, sampled 16 pixels right of and below the pointer"
