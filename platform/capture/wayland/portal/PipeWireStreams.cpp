@@ -230,24 +230,23 @@ const pw_core_events kCoreEvents = [] {
 
 } // namespace
 
-std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(int fd, const std::vector<std::uint32_t>& nodes)
+std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(FileDescriptor pipeWire,
+                                                           const std::vector<std::uint32_t>& nodes)
 {
     initialisePipeWire();
     std::unique_ptr<PipeWireStreams> streams(new PipeWireStreams());
     streams->loop_ = pw_thread_loop_new("tintomat-cast", nullptr);
     if (!streams->loop_) {
         qCWarning(lcCapturePipeWire, "Making PipeWire's thread loop failed: %s", strerror(errno));
-        close(fd);
         return nullptr;
     }
     streams->context_ = pw_context_new(pw_thread_loop_get_loop(streams->loop_), nullptr, 0);
     if (!streams->context_ || pw_thread_loop_start(streams->loop_) < 0) {
         qCWarning(lcCapturePipeWire, "Starting PipeWire's context failed: %s", strerror(errno));
-        close(fd);
         return nullptr;
     }
     pw_thread_loop_lock(streams->loop_);
-    streams->core_ = pw_context_connect_fd(streams->context_, fd, nullptr, 0);
+    streams->core_ = pw_context_connect_fd(streams->context_, pipeWire.release(), nullptr, 0);
     if (!streams->core_) {
         qCWarning(lcCapturePipeWire, "Connecting to PipeWire failed: %s", strerror(errno));
         pw_thread_loop_unlock(streams->loop_);

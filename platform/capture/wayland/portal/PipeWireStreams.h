@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameRegion.h"
+#include "platform/capture/FileDescriptor.h"
 #include "platform/Types.h"
 
 #include <atomic>
@@ -51,9 +52,9 @@ public:
         bool streaming = false;
     };
 
-    // Connects to PipeWire over fd, which it takes, and starts a stream for
-    // each node; nullptr when PipeWire cannot be reached.
-    static std::unique_ptr<PipeWireStreams> Connect(int fd, const std::vector<std::uint32_t>& nodes);
+    // Connects to PipeWire over the descriptor and starts a stream for each
+    // node; nullptr when PipeWire cannot be reached.
+    static std::unique_ptr<PipeWireStreams> Connect(FileDescriptor pipeWire, const std::vector<std::uint32_t>& nodes);
     ~PipeWireStreams();
     PipeWireStreams(const PipeWireStreams&) = delete;
     PipeWireStreams& operator=(const PipeWireStreams&) = delete;

@@ -74,7 +74,7 @@ void PortalScreenCapture::start()
     phase_ = Phase::Asking;
     portal_ = std::make_unique<PortalSession>(
         [this](PortalSession::Grant grant) {
-            streams_ = PipeWireStreams::Connect(grant.pipeWireFd, grant.nodes);
+            streams_ = PipeWireStreams::Connect(std::move(grant.pipeWire), grant.nodes);
             if (!streams_) {
                 fail(textOf(PortalSession::Failure::NoPipeWire));
                 return;

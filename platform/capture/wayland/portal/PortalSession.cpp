@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -248,8 +247,8 @@ void PortalSession::openRemote()
             return;
         }
         // The descriptor in the reply closes with it; the grant keeps a copy.
-        grant_.pipeWireFd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
-        if (grant_.pipeWireFd < 0) {
+        grant_.pipeWire.reset(fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0));
+        if (!grant_.pipeWire.valid()) {
             qCWarning(lcCapturePortal) << "Copying PipeWire's file descriptor failed:" << strerror(errno);
             fail(Failure::NoPipeWire);
             return;
@@ -370,8 +369,6 @@ void PortalSession::fail(Failure why)
     if (step_ == Step::Over)
         return;
     step_ = Step::Over;
-    if (grant_.pipeWireFd >= 0)
-        close(grant_.pipeWireFd);
     grant_ = {};
     failed_(why);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StreamLayout.h"
+#include "platform/capture/FileDescriptor.h"
 
 #include <QDBusServiceWatcher>
 #include <QObject>
@@ -30,8 +31,8 @@ public:
     };
 
     struct Grant {
-        // Connected to PipeWire; the receiver takes it.
-        int pipeWireFd = -1;
+        // Connected to PipeWire.
+        FileDescriptor pipeWire;
         std::vector<std::uint32_t> nodes;
         std::vector<StreamPlacement> placements;
     };

@@ -17,18 +17,18 @@ bool ShmBuffer::create(wl_shm* shm, std::uint32_t format, std::uint32_t width, s
 {
     release();
     size_ = static_cast<std::size_t>(stride) * height;
-    fd_ = ::memfd_create("tintomat-screencopy", MFD_CLOEXEC);
-    if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+    memory_.reset(::memfd_create("tintomat-screencopy", MFD_CLOEXEC));
+    if (!memory_.valid() || ::ftruncate(memory_.get(), static_cast<off_t>(size_)) != 0) {
         release();
         return false;
     }
-    data_ = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    data_ = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, memory_.get(), 0);
     if (data_ == MAP_FAILED) {
         data_ = nullptr;
         release();
         return false;
     }
-    pool_ = wl_shm_create_pool(shm, fd_, static_cast<std::int32_t>(size_));
+    pool_ = wl_shm_create_pool(shm, memory_.get(), static_cast<std::int32_t>(size_));
     buffer_ = wl_shm_pool_create_buffer(pool_, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
                                         static_cast<std::int32_t>(stride), format);
     format_ = format;
@@ -46,11 +46,9 @@ void ShmBuffer::release()
         wl_shm_pool_destroy(pool_);
     if (data_)
         ::munmap(data_, size_);
-    if (fd_ >= 0)
-        ::close(fd_);
+    memory_.reset();
     buffer_ = nullptr;
     pool_ = nullptr;
     data_ = nullptr;
-    fd_ = -1;
     size_ = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/capture/FileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,7 +30,7 @@ public:
 private:
     void release();
 
-    int fd_ = -1;
+    FileDescriptor memory_;
     void* data_ = nullptr;
     std::size_t size_ = 0;
     wl_shm_pool* pool_ = nullptr;

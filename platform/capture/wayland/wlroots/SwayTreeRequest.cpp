@@ -7,7 +7,6 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -18,63 +17,61 @@ namespace {
 constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr std::uint32_t kGetTree = 4;
 
-// A connected, non-blocking socket to sway with the request sent; -1 when
+// A connected, non-blocking socket to sway with the request sent; none when
 // that fails. A local socket takes a request this small at once.
-int sendRequest(const std::string& socketPath)
+FileDescriptor sendRequest(const std::string& socketPath)
 {
     sockaddr_un address{};
     if (socketPath.empty() || socketPath.size() >= sizeof address.sun_path) {
         qCWarning(lcCaptureWlroots) << "SWAYSOCK is no socket path:" << socketPath.size() << "characters";
-        return -1;
+        return {};
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket.valid() ||
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         qCWarning(lcCaptureWlroots) << "Cannot connect to sway's IPC socket:" << std::strerror(errno);
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
+        return {};
     }
     char header[SwayIpcReply::kHeaderSize];
     const std::uint32_t noPayload = 0;
     std::memcpy(header, kMagic, sizeof kMagic);
     std::memcpy(header + sizeof kMagic, &noPayload, sizeof noPayload);
     std::memcpy(header + sizeof kMagic + sizeof noPayload, &kGetTree, sizeof kGetTree);
-    if (::send(fd, header, sizeof header, MSG_NOSIGNAL | MSG_DONTWAIT) != static_cast<ssize_t>(sizeof header)) {
+    if (::send(socket.get(), header, sizeof header, MSG_NOSIGNAL | MSG_DONTWAIT) !=
+        static_cast<ssize_t>(sizeof header)) {
         qCWarning(lcCaptureWlroots) << "Cannot send sway the tree request:" << std::strerror(errno);
-        ::close(fd);
-        return -1;
+        return {};
     }
-    return fd;
+    return socket;
 }
 
 } // namespace
 
 SwayTreeRequest::SwayTreeRequest(const std::string& socketPath, Answer answered) : answered_(std::move(answered))
 {
-    fd_ = sendRequest(socketPath);
-    if (fd_ < 0) {
+    socket_ = sendRequest(socketPath);
+    if (!socket_.valid()) {
         QTimer::singleShot(0, [this, alive = std::weak_ptr<bool>(alive_)] {
             if (alive.lock())
                 answer(std::nullopt);
         });
         return;
     }
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    notifier_ = std::make_unique<QSocketNotifier>(socket_.get(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readable(); });
 }
 
 SwayTreeRequest::~SwayTreeRequest()
 {
+    // The notifier goes before the socket it watches.
     notifier_.reset();
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 void SwayTreeRequest::readable()
 {
-    switch (reply_.readFrom(fd_)) {
+    switch (reply_.readFrom(socket_.get())) {
     case SwayIpcReply::Progress::More:
         return;
     case SwayIpcReply::Progress::Done:

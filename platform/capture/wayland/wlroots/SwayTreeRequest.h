@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SwayIpcReply.h"
+#include "platform/capture/FileDescriptor.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ private:
     void readable();
     void answer(std::optional<std::string> tree);
 
-    int fd_ = -1;
+    FileDescriptor socket_;
     std::unique_ptr<QSocketNotifier> notifier_;
     SwayIpcReply reply_;
     Answer answered_;
