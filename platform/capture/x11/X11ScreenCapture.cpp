@@ -181,7 +181,7 @@ void X11ScreenCapture::collectMonitors()
     display.layoutPending = false;
     xcb_connection_t* connection = display.connection;
     const auto geometry = x11::loggedReply("GetGeometry", xcb_get_geometry_reply, connection, display.geometryRequest);
-    XcbOwned<xcb_randr_get_monitors_reply_t> listed(nullptr, &std::free);
+    XcbOwned<xcb_randr_get_monitors_reply_t> listed;
     if (display.monitorList)
         listed = x11::loggedReply("RandR GetMonitors", xcb_randr_get_monitors_reply, connection,
                                   display.monitorsRequest);
