@@ -7,6 +7,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "LayerProbe.h"
+#include "tests/support/SliderThumb.h"
 #include "tests/support/TintomatTestSupport.h"
 #include "colour/Conversions.h"
 #include "platform/controls/TBitmap.h"
@@ -22,8 +23,6 @@
 
 #include <QPoint>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <functional>
@@ -420,16 +419,7 @@ void TestLayer::trackBarUserMouse()
     bar->OnChange = [&](TObject*) { log << QString::number(bar->Position()); };
     auto* slider = qobject_cast<QSlider*>(LayerProbe::widget(*bar));
     QVERIFY(slider);
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.singleStep = slider->singleStep();
-    option.pageStep = slider->pageStep();
-    const QRect thumb = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect thumb = thumbOf(*slider);
     const QPoint at = onThumb ? thumb.center() : QPoint(thumb.right() + 20, thumb.center().y());
     QVERIFY(slider->rect().contains(at));
 

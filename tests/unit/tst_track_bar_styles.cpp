@@ -7,6 +7,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "LayerProbe.h"
+#include "tests/support/SliderThumb.h"
 #include "tests/support/TintomatTestSupport.h"
 #include "platform/controls/TTrackBar.h"
 
@@ -14,7 +15,6 @@
 #include <QProxyStyle>
 #include <QSlider>
 #include <QStyleFactory>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
@@ -41,20 +41,6 @@ QStyle* styleNamed(const QString& name)
     if (name == QLatin1String("jumping"))
         return new JumpingStyle;
     return QStyleFactory::create(name);
-}
-
-QRect thumbOf(const QSlider& slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(&slider);
-    option.orientation = slider.orientation();
-    option.minimum = slider.minimum();
-    option.maximum = slider.maximum();
-    option.sliderPosition = slider.sliderPosition();
-    option.sliderValue = slider.value();
-    option.singleStep = slider.singleStep();
-    option.pageStep = slider.pageStep();
-    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
 }
 
 } // namespace
