@@ -50,10 +50,32 @@ public:
         return control;
     }
 
+    // The edit and the track bar most contracts need, where each test puts them.
+    TEdit* addEdit() { return add<TEdit>("edit", 10, 10, 60, 21); }
+
+    TTrackBar* addBar()
+    {
+        auto* bar = add<TTrackBar>("bar", 10, 40, 143, 13);
+        bar->SetRange(0, 255);
+        return bar;
+    }
+
+    // A small paint box for the painting contracts.
+    TPaintBox* addBox() { return add<TPaintBox>("box", 10, 10, 20, 4); }
+
     bool show()
     {
         form->Show();
         return QTest::qWaitForWindowExposed(LayerProbe::widget(*form));
+    }
+
+    // Shown, with the paints the showing queued already done, so that a test
+    // counts only the paints it causes.
+    bool showSettled()
+    {
+        const bool exposed = show();
+        QCoreApplication::processEvents();
+        return exposed;
     }
 
     std::unique_ptr<TForm> form;
@@ -216,7 +238,7 @@ void TestLayer::editChangeNotification()
 
     QStringList log; // outlives the window and its handlers
     BareWindow window;
-    auto* edit = window.add<TEdit>("edit", 10, 10, 60, 21);
+    auto* edit = window.addEdit();
     edit->SetText(start.toStdString());
     edit->OnChange = [&](TObject* sender) {
         QCOMPARE(sender, edit);
@@ -235,7 +257,7 @@ void TestLayer::editHandlerRewritesItsOwnField()
 {
     QStringList log; // outlives the window and its handlers
     BareWindow window;
-    auto* edit = window.add<TEdit>("edit", 10, 10, 60, 21);
+    auto* edit = window.addEdit();
     edit->SetText("5");
     edit->OnChange = [&](TObject*) {
         log << "enter " + text(edit->Text());
@@ -258,9 +280,8 @@ void TestLayer::outerRunReadsFreshValuesAfterNestedRuns()
     // field's canonical text back.
     QStringList log; // outlives the window and its handlers
     BareWindow window;
-    auto* edit = window.add<TEdit>("edit", 10, 10, 60, 21);
-    auto* bar = window.add<TTrackBar>("bar", 10, 40, 143, 13);
-    bar->SetRange(0, 255);
+    auto* edit = window.addEdit();
+    auto* bar = window.addBar();
     auto state = [&] { return QStringLiteral("%1 at %2").arg(text(edit->Text())).arg(bar->Position()); };
     edit->OnChange = [&](TObject*) {
         log << "edit enter " + state();
@@ -312,8 +333,7 @@ void TestLayer::trackBarChangeNotification()
 
     QStringList log; // outlives the window and its handlers
     BareWindow window;
-    auto* bar = window.add<TTrackBar>("bar", 10, 40, 143, 13);
-    bar->SetRange(0, 255);
+    auto* bar = window.addBar();
     bar->SetPosition(start);
     bar->OnChange = [&](TObject* sender) {
         QCOMPARE(sender, bar);
@@ -331,8 +351,7 @@ void TestLayer::trackBarHandlerRewritesItsOwnPosition()
 {
     QStringList log; // outlives the window and its handlers
     BareWindow window;
-    auto* bar = window.add<TTrackBar>("bar", 10, 40, 143, 13);
-    bar->SetRange(0, 255);
+    auto* bar = window.addBar();
     bar->OnChange = [&](TObject*) {
         log << "enter " + QString::number(bar->Position());
         if (bar->Position() > 200)
@@ -375,8 +394,7 @@ void TestLayer::trackBarUserKeys()
 
     QStringList log; // outlives the window and its handlers
     BareWindow window;
-    auto* bar = window.add<TTrackBar>("bar", 10, 40, 143, 13);
-    bar->SetRange(0, 255);
+    auto* bar = window.addBar();
     bar->SetLineSize(1);
     bar->SetPageSize(10);
     bar->SetPosition(start);
@@ -411,8 +429,7 @@ void TestLayer::trackBarUserMouse()
 
     QStringList log; // outlives the window and its handlers
     BareWindow window;
-    auto* bar = window.add<TTrackBar>("bar", 10, 40, 143, 13);
-    bar->SetRange(0, 255);
+    auto* bar = window.addBar();
     bar->SetPageSize(10);
     bar->SetPosition(100);
     QVERIFY(window.show());
@@ -672,9 +689,8 @@ void TestLayer::drawingInAHandlerShowsBeforeItReturns()
 {
     int paints = 0;
     BareWindow window;
-    auto* box = window.add<TPaintBox>("box", 10, 10, 20, 4);
-    QVERIFY(window.show());
-    QCoreApplication::processEvents();
+    auto* box = window.addBox();
+    QVERIFY(window.showSettled());
     box->OnPaint = [&](TObject*) { ++paints; };
 
     Application->Dispatch([&] {
@@ -696,9 +712,8 @@ void TestLayer::paintEventAfterDrawingOutsideAHandler()
     // before that was taken for the flush and never ran OnPaint.
     int paints = 0;
     BareWindow window;
-    auto* box = window.add<TPaintBox>("box", 10, 10, 20, 4);
-    QVERIFY(window.show());
-    QCoreApplication::processEvents();
+    auto* box = window.addBox();
+    QVERIFY(window.showSettled());
     box->OnPaint = [&](TObject*) {
         ++paints;
         box->Canvas().Brush.Color = RGB(10, 200, 10);
@@ -762,9 +777,8 @@ void TestLayer::redrawingWhatTheScreenShows()
     QFETCH(int, presents);
 
     BareWindow window;
-    auto* box = window.add<TPaintBox>("box", 10, 10, 20, 4);
-    QVERIFY(window.show());
-    QCoreApplication::processEvents();
+    auto* box = window.addBox();
+    QVERIFY(window.showSettled());
     const auto fill = [box](TColor colour) {
         box->Canvas().Brush.Color = colour;
         box->Canvas().FillRect(box->ClientRect());
