@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""A screen-cast portal of the test's own on the session bus, answering as
+the desktop's portal does, one way for each case:
+
+    fake_screen_cast_portal.py grant|refuse|no-streams|closed|vanish
+
+grant        every step answers, one monitor stream (node 42), a descriptor
+refuse       the user cancels the chooser: Start answers 1
+no-streams   Start answers 0 but casts nothing
+closed       as grant, then the desktop closes the session
+vanish       the portal ends while the chooser would be up
+
+It prints "ready" once it owns its name, then one line for each call it
+gets, such as "SelectSources types=1 multiple=True cursor_mode=2" or
+"Close".
+"""
+import os
+import sys
+
+from gi.repository import Gio, GLib
+
+PORTAL = "org.freedesktop.portal.Desktop"
+PATH = "/org/freedesktop/portal/desktop"
+XML = """<node>
+<interface name="org.freedesktop.portal.ScreenCast">
+  <method name="CreateSession"><arg type="a{sv}" direction="in"/><arg type="o" direction="out"/></method>
+  <method name="SelectSources">
+    <arg type="o" direction="in"/><arg type="a{sv}" direction="in"/><arg type="o" direction="out"/>
+  </method>
+  <method name="Start">
+    <arg type="o" direction="in"/><arg type="s" direction="in"/><arg type="a{sv}" direction="in"/>
+    <arg type="o" direction="out"/>
+  </method>
+  <method name="OpenPipeWireRemote">
+    <arg type="o" direction="in"/><arg type="a{sv}" direction="in"/><arg type="h" direction="out"/>
+  </method>
+  <property name="AvailableSourceTypes" type="u" access="read"/>
+  <property name="AvailableCursorModes" type="u" access="read"/>
+  <property name="version" type="u" access="read"/>
+</interface>
+<interface name="org.freedesktop.portal.Session">
+  <method name="Close"/>
+  <signal name="Closed"><arg type="a{sv}"/></signal>
+</interface>
+</node>"""
+PROPERTIES = {"AvailableSourceTypes": GLib.Variant("u", 1 | 2), "AvailableCursorModes": GLib.Variant("u", 1 | 2 | 4),
+              "version": GLib.Variant("u", 4)}
+
+case = sys.argv[1]
+node = Gio.DBusNodeInfo.new_for_xml(XML)
+screen_cast, session_interface = node.interfaces
+loop = GLib.MainLoop()
+session_path = None
+
+
+def say(line):
+    print(line, flush=True)
+
+
+def caller_path(kind, sender, token):
+    return "%s/%s/%s/%s" % (PATH, kind, sender[1:].replace(".", "_"), token)
+
+
+def respond(connection, request, code, results):
+    def emit():
+        connection.emit_signal(None, request, "org.freedesktop.portal.Request", "Response",
+                               GLib.Variant("(ua{sv})", (code, results)))
+        return False
+    GLib.idle_add(emit)
+
+
+def on_session_call(connection, sender, path, interface, method, parameters, invocation):
+    say(method)
+    invocation.return_value(None)
+
+
+def on_call(connection, sender, path, interface, method, parameters, invocation):
+    global session_path
+    if method == "CreateSession":
+        options = parameters.unpack()[0]
+        request = caller_path("request", sender, options["handle_token"])
+        session_path = caller_path("session", sender, options["session_handle_token"])
+        connection.register_object(session_path, session_interface, on_session_call, None, None)
+        say("CreateSession")
+        invocation.return_value(GLib.Variant("(o)", (request,)))
+        respond(connection, request, 0, {"session_handle": GLib.Variant("s", session_path)})
+    elif method == "SelectSources":
+        _, options = parameters.unpack()
+        say("SelectSources types=%d multiple=%s cursor_mode=%d" %
+            (options["types"], options["multiple"], options["cursor_mode"]))
+        request = caller_path("request", sender, options["handle_token"])
+        invocation.return_value(GLib.Variant("(o)", (request,)))
+        if case == "vanish":
+            GLib.idle_add(lambda: os._exit(0))
+            return
+        respond(connection, request, 0, {})
+    elif method == "Start":
+        _, _, options = parameters.unpack()
+        say("Start")
+        request = caller_path("request", sender, options["handle_token"])
+        invocation.return_value(GLib.Variant("(o)", (request,)))
+        if case == "refuse":
+            respond(connection, request, 1, {})
+            return
+        streams = [] if case == "no-streams" else [
+            (42, {"position": GLib.Variant("(ii)", (0, 0)), "size": GLib.Variant("(ii)", (1280, 800))})]
+        respond(connection, request, 0, {"streams": GLib.Variant("a(ua{sv})", streams)})
+    elif method == "OpenPipeWireRemote":
+        say("OpenPipeWireRemote")
+        descriptor = os.open("/dev/null", os.O_RDWR)
+        invocation.return_value_with_unix_fd_list(GLib.Variant("(h)", (0,)), Gio.UnixFDList.new_from_array([descriptor]))
+        if case == "closed":
+            GLib.timeout_add(100, lambda: connection.emit_signal(
+                None, session_path, "org.freedesktop.portal.Session", "Closed", GLib.Variant("(a{sv})", ({},))) and False)
+
+
+def on_property(connection, sender, path, interface, name):
+    return PROPERTIES[name]
+
+
+def on_bus(connection, name):
+    connection.register_object(PATH, screen_cast, on_call, on_property, None)
+
+
+Gio.bus_own_name(Gio.BusType.SESSION, PORTAL, Gio.BusNameOwnerFlags.NONE, on_bus, lambda *_: say("ready"),
+                 lambda *_: loop.quit())
+loop.run()
