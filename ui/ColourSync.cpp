@@ -3,6 +3,8 @@
 #include "colour/Conversions.h"
 #include "colour/TextForms.h"
 
+#include <optional>
+
 // The colour lives only in the three track bars. Each handler step reads
 // the controls afresh; a write that changes a control runs its handler
 // nested, inside the write, and every chain ends once a write finds its
@@ -12,16 +14,34 @@ namespace {
 constexpr int kChannelMax = 255;
 constexpr const char* kEmptyFieldText = "0";
 constexpr const char* kHexPrefix = "0x";
+
+// One colour channel's controls: its track bar and its two fields.
+struct ChannelControls {
+    TTrackBar* bar;
+    TEdit* decimalField;
+    TEdit* hexField;
+};
+
+// The channel whose control in the given role sent a change; none when the
+// sender is no such control.
+template <class Control>
+std::optional<ChannelControls> channelSentBy(const TFormTintomat& form, const TObject* sender,
+                                             Control* ChannelControls::*role)
+{
+    const ChannelControls channels[] = {{form.redTrackBar, form.decimalRed, form.hexRed},
+                                        {form.greenTrackBar, form.decimalGreen, form.hexGreen},
+                                        {form.blueTrackBar, form.decimalBlue, form.hexBlue}};
+    for (const ChannelControls& channel : channels)
+        if (channel.*role == sender)
+            return channel;
+    return std::nullopt;
+}
 } // namespace
 
 void TFormTintomat::trackBarChange(TObject* Sender)
 {
-    if (Sender == redTrackBar)
-        showChannel(*redTrackBar, *decimalRed, *hexRed);
-    if (Sender == greenTrackBar)
-        showChannel(*greenTrackBar, *decimalGreen, *hexGreen);
-    if (Sender == blueTrackBar)
-        showChannel(*blueTrackBar, *decimalBlue, *hexBlue);
+    if (const auto channel = channelSentBy(*this, Sender, &ChannelControls::bar))
+        showChannel(*channel->bar, *channel->decimalField, *channel->hexField);
     paintGradientBars(GradientBars::All);
     showColour();
 }
@@ -48,12 +68,8 @@ void TFormTintomat::showColour()
 
 void TFormTintomat::decimalFieldChange(TObject* Sender)
 {
-    if (Sender == decimalRed)
-        takeDecimalField(*decimalRed, *redTrackBar);
-    if (Sender == decimalGreen)
-        takeDecimalField(*decimalGreen, *greenTrackBar);
-    if (Sender == decimalBlue)
-        takeDecimalField(*decimalBlue, *blueTrackBar);
+    if (const auto channel = channelSentBy(*this, Sender, &ChannelControls::decimalField))
+        takeDecimalField(*channel->decimalField, *channel->bar);
 }
 
 // Ends with the field canonical: whatever text gave the value, the closing
@@ -70,12 +86,8 @@ void TFormTintomat::takeDecimalField(TEdit& field, TTrackBar& bar)
 
 void TFormTintomat::hexFieldChange(TObject* Sender)
 {
-    if (Sender == hexRed)
-        takeHexField(*hexRed, *redTrackBar);
-    if (Sender == hexGreen)
-        takeHexField(*hexGreen, *greenTrackBar);
-    if (Sender == hexBlue)
-        takeHexField(*hexBlue, *blueTrackBar);
+    if (const auto channel = channelSentBy(*this, Sender, &ChannelControls::hexField))
+        takeHexField(*channel->hexField, *channel->bar);
 }
 
 // Two hexadecimal digits cannot exceed the channel's range, so there is no
