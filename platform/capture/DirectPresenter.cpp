@@ -1,5 +1,7 @@
 #include "DirectPresenter.h"
 
+#include "CaptureBackends.h"
+
 namespace {
 
 // Qt's repaint path: nothing is presented directly.
@@ -9,19 +11,12 @@ public:
     void send() override {}
 };
 
-std::unique_ptr<DirectPresenter>& installedPresenter()
-{
-    static std::unique_ptr<DirectPresenter> presenter;
-    return presenter;
-}
-
 } // namespace
-
-void SetDirectPresenter(std::unique_ptr<DirectPresenter> presenter) { installedPresenter() = std::move(presenter); }
 
 DirectPresenter& CurrentDirectPresenter()
 {
+    // It holds nothing, so it may outlive everything.
     static RepaintOnly repaintOnly;
-    const std::unique_ptr<DirectPresenter>& presenter = installedPresenter();
-    return presenter ? *presenter : repaintOnly;
+    const CaptureBackends* backends = CaptureBackends::current();
+    return backends && backends->presenter ? *backends->presenter : repaintOnly;
 }

@@ -24,10 +24,6 @@ public:
     virtual void send() = 0;
 };
 
-// Makes the layer present through presenter; nullptr leaves every widget to
-// Qt's repaint.
-void SetDirectPresenter(std::unique_ptr<DirectPresenter> presenter);
-
-// The presenter the layer uses now; never null: without a direct one it
+// The application object's presenter; never null: without a direct one it
 // presents nothing, so that every widget is repainted.
 DirectPresenter& CurrentDirectPresenter();

@@ -84,9 +84,6 @@ public:
     }
 };
 
-// Makes the layer read the screen through capture; nullptr goes back to the
-// backend picked at start-up.
-void SetScreenCapture(std::shared_ptr<ScreenCapture> capture);
-
-// The backend the layer reads the screen through now.
+// The backend the application object reads the screen through; without one,
+// a backend that cannot read the screen.
 std::shared_ptr<ScreenCapture> CurrentScreenCapture();

@@ -23,10 +23,5 @@ std::span<const ScreenCaptureBackend> ScreenCaptureBackends();
 // suits the desktop. A name that is not built in gives the null backend.
 std::shared_ptr<ScreenCapture> LoadScreenCapture();
 
-// Picks the backend CurrentScreenCapture() gives from now on, unless one is
-// set with SetScreenCapture(); the application object calls it once Qt's
-// platform is up.
-void PickScreenCapture();
-
 // A backend that cannot read any screen: every session fails at once.
 std::shared_ptr<ScreenCapture> MakeNullScreenCapture();

@@ -1,7 +1,6 @@
 #include "WindowSystem.h"
 
 #include "DirectPresenter.h"
-#include "ScreenCaptureLoader.h"
 
 #ifdef TINTOMAT_WITH_X11
 #include "x11/X11Backends.h"
@@ -42,16 +41,13 @@ void WindowSystem::ChooseQtPlatform()
         qputenv("QT_QPA_PLATFORM", platform);
 }
 
-void WindowSystem::PickBackends()
+std::unique_ptr<DirectPresenter> WindowSystem::MakeDirectPresenter()
 {
-    PickScreenCapture();
 #ifdef TINTOMAT_WITH_X11
-    if (x11::RunsOnX11()) {
-        SetDirectPresenter(x11::MakeWindowPresenter());
-        return;
-    }
+    if (x11::RunsOnX11())
+        return x11::MakeWindowPresenter();
 #endif
-    SetDirectPresenter(nullptr);
+    return nullptr;
 }
 
 void WindowSystem::FixWindowSize(QWidget& window, int width, int height)

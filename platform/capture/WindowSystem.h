@@ -3,7 +3,9 @@
 #include "platform/Types.h"
 
 #include <functional>
+#include <memory>
 
+class DirectPresenter;
 class QWidget;
 
 // The application object's choices for the window system the program runs
@@ -15,9 +17,9 @@ namespace WindowSystem {
 // backends need, unless QT_QPA_PLATFORM names one.
 void ChooseQtPlatform();
 
-// Once the Qt application is made: the screen capture and the direct
-// presenter that suit the platform Qt runs on.
-void PickBackends();
+// Once the Qt application is made: the direct presenter that suits the
+// platform Qt runs on; none where every widget is repainted through Qt.
+std::unique_ptr<DirectPresenter> MakeDirectPresenter();
 
 // Gives a top-level window a size that the user cannot change by its edges;
 // where the window manager allows, the user may still maximise it.

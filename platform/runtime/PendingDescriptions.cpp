@@ -3,25 +3,11 @@
 #include "platform/controls/NativeControl.h"
 #include "platform/testing/TestHooks.h"
 
-#include <QPointer>
-
 #include <utility>
-#include <vector>
 
 namespace {
 
-struct Pending {
-    QPointer<QWidget> widget;
-    String description;
-};
-
-using PendingList = std::vector<Pending>;
-
-// Two lists that swap, so that handing on allocates nothing once they have
-// grown.
-PendingList pending;
-PendingList due;
-int handlersRunning = 0;
+PendingDescriptions* instance = nullptr;
 TestHooks::AnnouncementHook announcementHook;
 
 void announce(QWidget& widget, const String& description)
@@ -36,47 +22,60 @@ void announce(QWidget& widget, const String& description)
             announcementHook(*control, description);
 }
 
-void announcePending()
+} // namespace
+
+PendingDescriptions::PendingDescriptions() { instance = this; }
+
+PendingDescriptions::~PendingDescriptions()
 {
-    // Swapped out first: announcing may run code that sets a description.
-    due.swap(pending);
-    for (const Pending& entry : due)
-        if (entry.widget)
-            announce(*entry.widget, entry.description);
-    due.clear();
+    if (instance == this)
+        instance = nullptr;
 }
 
-} // namespace
+void PendingDescriptions::announcePending()
+{
+    // Swapped out first: announcing may run code that sets a description.
+    due_.swap(pending_);
+    for (const Pending& entry : due_)
+        if (entry.widget)
+            announce(*entry.widget, entry.description);
+    due_.clear();
+}
 
 void PendingDescriptions::set(QWidget& widget, String description)
 {
-    if (handlersRunning == 0) {
+    if (!instance || instance->handlersRunning_ == 0) {
         announce(widget, description);
         return;
     }
-    for (Pending& entry : pending) {
+    for (Pending& entry : instance->pending_) {
         if (entry.widget == &widget) {
             entry.description = std::move(description);
             return;
         }
     }
-    pending.push_back({&widget, std::move(description)});
+    instance->pending_.push_back({&widget, std::move(description)});
 }
 
 String PendingDescriptions::of(const QWidget& widget)
 {
-    for (const Pending& entry : pending)
-        if (entry.widget == &widget)
-            return entry.description;
+    if (instance)
+        for (const Pending& entry : instance->pending_)
+            if (entry.widget == &widget)
+                return entry.description;
     return widget.accessibleDescription().toStdString();
 }
 
 void TestHooks::SetAnnouncementHook(AnnouncementHook hook) { announcementHook = std::move(hook); }
 
-PendingDescriptions::HandlerRun::HandlerRun() { ++handlersRunning; }
+PendingDescriptions::HandlerRun::HandlerRun() : descriptions_(instance)
+{
+    if (descriptions_)
+        ++descriptions_->handlersRunning_;
+}
 
 PendingDescriptions::HandlerRun::~HandlerRun()
 {
-    if (--handlersRunning == 0 && !pending.empty())
-        announcePending();
+    if (descriptions_ && --descriptions_->handlersRunning_ == 0 && !descriptions_->pending_.empty())
+        descriptions_->announcePending();
 }

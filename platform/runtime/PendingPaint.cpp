@@ -2,48 +2,60 @@
 
 #include "platform/capture/DirectPresenter.h"
 
-#include <QPointer>
-
-#include <vector>
-
 namespace {
-
-using WidgetList = std::vector<QPointer<PendingPaint::Widget>>;
-
-// Two lists that swap, so that a flush allocates nothing once they have
-// grown.
-WidgetList pending;
-WidgetList flushing;
-
-int paintsInProgress = 0;
-bool flushInProgress = false;
-
+PendingPaint* instance = nullptr;
 } // namespace
 
-PendingPaint::InsidePaint::InsidePaint() { ++paintsInProgress; }
-PendingPaint::InsidePaint::~InsidePaint() { --paintsInProgress; }
+PendingPaint::PendingPaint() { instance = this; }
 
+PendingPaint::~PendingPaint()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+PendingPaint::InsidePaint::InsidePaint() : paints_(instance)
+{
+    if (paints_)
+        ++paints_->paintsInProgress_;
+}
+
+PendingPaint::InsidePaint::~InsidePaint()
+{
+    if (paints_)
+        --paints_->paintsInProgress_;
+}
+
+// Without the application object no boundary flushes: nothing waits.
 void PendingPaint::add(Widget* widget)
 {
-    for (const auto& known : pending)
+    if (!instance)
+        return;
+    for (const auto& known : instance->pending_)
         if (known == widget)
             return;
-    pending.emplace_back(widget);
+    instance->pending_.emplace_back(widget);
 }
 
 void PendingPaint::flush()
 {
+    if (instance)
+        instance->flushAll();
+}
+
+void PendingPaint::flushAll()
+{
     // A flush within a flush leaves its widgets to the outer one's loop.
-    if (paintsInProgress > 0 || flushInProgress)
+    if (paintsInProgress_ > 0 || flushInProgress_)
         return;
-    flushInProgress = true;
-    while (!pending.empty()) {
-        flushing.swap(pending);
-        for (const auto& widget : flushing)
+    flushInProgress_ = true;
+    while (!pending_.empty()) {
+        flushing_.swap(pending_);
+        for (const auto& widget : flushing_)
             if (widget)
                 widget->flushToScreen();
-        flushing.clear();
+        flushing_.clear();
     }
     CurrentDirectPresenter().send();
-    flushInProgress = false;
+    flushInProgress_ = false;
 }

@@ -10,6 +10,7 @@
 #include "PendingPaint.h"
 #include "QtStartGuard.h"
 #include "SystemTranslations.h"
+#include "platform/capture/CaptureBackends.h"
 #include "platform/capture/WindowSystem.h"
 
 #include <QApplication>
@@ -17,10 +18,21 @@
 
 TApplication* Application = nullptr;
 
+// What the application object owns for the layer, made once Qt's platform is
+// up. It ends before Qt's application object, while Qt's connections to the
+// display and the bus are still open: the backends free what they made on
+// the display and close what they opened on the bus.
+struct OwnedByTheApplication {
+    CaptureBackends backends;
+    PendingDescriptions descriptions;
+    PendingPaint paints;
+    ActionSettling settling;
+};
+
 struct TApplication::Native {
     std::unique_ptr<QApplication> ownApplication;
     // Declared after the application, so that it goes first.
-    std::unique_ptr<ActionSettling> settling;
+    std::unique_ptr<OwnedByTheApplication> owned;
 };
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native_(std::make_unique<Native>())
@@ -37,9 +49,15 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native
         }
         reportDisplayLossInOwnWords(programPath);
     }
-    WindowSystem::PickBackends();
+    native_->owned = std::make_unique<OwnedByTheApplication>();
+    // Qt's application object, made by someone else, may go first, as the
+    // one Qt Test makes does; Qt calls this at the start of its end.
+    if (!native_->ownApplication)
+        qAddPostRoutine([] {
+            if (Application)
+                Application->native_->owned.reset();
+        });
     useSystemTranslationsOfQt();
-    native_->settling = std::make_unique<ActionSettling>();
     Application = this;
 }
 

@@ -19,7 +19,7 @@
 #include "platform/controls/TPaintBox.h"
 #include "platform/controls/TTrackBar.h"
 #include "platform/capture/DirectPresenter.h"
-#include "platform/capture/WindowSystem.h"
+#include "platform/testing/BackendOverride.h"
 
 #include <QPoint>
 #include <QSlider>
@@ -732,32 +732,28 @@ void TestLayer::paintEventAfterDrawingOutsideAHandler()
 namespace {
 
 // Counts what the layer hands to the window system to present, and leaves
-// every widget to Qt's repaint; the presenters the program picks come back
+// every widget to Qt's repaint; the presenter the program picked comes back
 // when it goes.
 class CountingPresenter {
+    class Counting : public DirectPresenter {
+    public:
+        explicit Counting(int& presents) : presents_(presents) {}
+        bool present(QWidget&, const QImage&) override
+        {
+            ++presents_;
+            return false;
+        }
+        void send() override {}
+
+    private:
+        int& presents_;
+    };
+
 public:
-    CountingPresenter()
-    {
-        class Counting : public DirectPresenter {
-        public:
-            explicit Counting(int& presents) : presents_(presents) {}
-            bool present(QWidget&, const QImage&) override
-            {
-                ++presents_;
-                return false;
-            }
-            void send() override {}
-
-        private:
-            int& presents_;
-        };
-        SetDirectPresenter(std::make_unique<Counting>(presents));
-    }
-    ~CountingPresenter() { WindowSystem::PickBackends(); }
-    CountingPresenter(const CountingPresenter&) = delete;
-    CountingPresenter& operator=(const CountingPresenter&) = delete;
-
     int presents = 0;
+
+private:
+    const DirectPresenterOverride standIn_{std::make_unique<Counting>(presents)};
 };
 
 } // namespace

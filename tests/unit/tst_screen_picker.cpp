@@ -2,6 +2,7 @@
 #include "tests/support/TintomatTestSupport.h"
 #include "ui/ScreenPickerGeometry.h"
 
+#include "platform/testing/BackendOverride.h"
 #include "platform/testing/TestHooks.h"
 #include "platform/capture/ScreenCapture.h"
 #include "platform/capture/TDeviceContext.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using ColourRule = std::function<TColor(int x, int y)>;
@@ -133,6 +135,7 @@ class TestScreenPicker : public QObject {
     Q_OBJECT
 
     std::shared_ptr<TestScreen> screen;
+    std::optional<ScreenCaptureOverride> screenStandIn;
 
 private slots:
     void initTestCase() { TintomatTestSupport::startApplication(); }
@@ -140,12 +143,12 @@ private slots:
     void init()
     {
         screen = std::make_shared<TestScreen>();
-        SetScreenCapture(screen);
+        screenStandIn.emplace(screen);
     }
 
     void cleanup()
     {
-        SetScreenCapture(nullptr);
+        screenStandIn.reset();
         TestHooks::SimulateNoTimersLeft(false);
         Screen->SetCursor(crDefault);
     }
@@ -514,7 +517,7 @@ private slots:
 
     void applicationPicksTheBackendAtStartUp()
     {
-        SetScreenCapture(nullptr);
+        screenStandIn.reset();
         // The tests run on the offscreen platform, which nothing reads.
         QCOMPARE(QString::fromStdString(CurrentScreenCapture()->failureText()),
                  QString("Der Bildschirm kann auf dieser Arbeitsfläche nicht gelesen werden."));

@@ -5,7 +5,6 @@
 #include "StreamLayout.h"
 #include "platform/ErrorTexts.h"
 
-#include <QCoreApplication>
 #include <QObject>
 
 #include <algorithm>
@@ -66,11 +65,6 @@ void PortalScreenCapture::start()
     if (phase_ == Phase::Asking || phase_ == Phase::Casting)
         return;
     endSession();
-    if (!quitWatch_ && QCoreApplication::instance()) {
-        quitWatch_ = std::make_unique<QObject>();
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, quitWatch_.get(),
-                         [this] { endSession(); });
-    }
     phase_ = Phase::Asking;
     portal_ = std::make_unique<PortalSession>(
         [this](PortalSession::Grant grant) {

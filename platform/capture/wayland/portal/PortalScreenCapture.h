@@ -56,7 +56,4 @@ private:
     std::unique_ptr<PipeWireStreams> streams_;
     std::vector<struct StreamPlacement> placements_;
     std::optional<std::chrono::steady_clock::time_point> grantTime_;
-    // Ends the session when the event loop ends: the backend itself may
-    // live on past the application object, D-Bus with it.
-    std::unique_ptr<QObject> quitWatch_;
 };
