@@ -84,6 +84,18 @@ public:
     {
     }
 
+    // Frees what it made on the server; the memory it shares with the server
+    // is detached after this, and the requests leave with the next flush.
+    ~WindowDrawing()
+    {
+        for (const auto& [depth, gc] : gcs_)
+            xcb_free_gc(connection_, gc);
+        for (const auto& [depth, pixmap] : rowPixmaps_)
+            xcb_free_pixmap(connection_, pixmap.id);
+    }
+    WindowDrawing(const WindowDrawing&) = delete;
+    WindowDrawing& operator=(const WindowDrawing&) = delete;
+
     xcb_connection_t* connection() const { return connection_; }
 
     // Whether requests have been made since the connection was last flushed.
@@ -330,7 +342,16 @@ void forEachVisiblePart(const QWidget& widget, Visit visit)
 
 X11WindowPresenter::X11WindowPresenter() = default;
 
-X11WindowPresenter::~X11WindowPresenter() = default;
+// Qt's connection is still open: the application object ends its presenter
+// before Qt's application object goes.
+X11WindowPresenter::~X11WindowPresenter()
+{
+    if (!drawing_)
+        return;
+    xcb_connection_t* connection = drawing_->connection();
+    drawing_.reset();
+    xcb_flush(connection);
+}
 
 bool X11WindowPresenter::present(QWidget& widget, const QImage& pixels)
 {
@@ -340,9 +361,12 @@ bool X11WindowPresenter::present(QWidget& widget, const QImage& pixels)
     if (!connection || !handle || !handle->isExposed() || pixels.size() != widget.size() ||
         pixels.depth() != kBitsPerPixel)
         return false;
-    // Follows Qt's connection; what belonged to an earlier one went with it.
-    if (!drawing_ || drawing_->connection() != connection)
+    // Qt keeps one connection while its application object lives; the
+    // drawing frees what it made on that one.
+    if (!drawing_)
         drawing_ = std::make_unique<WindowDrawing>(connection);
+    else if (drawing_->connection() != connection)
+        return false;
     const auto id = static_cast<xcb_window_t>(handle->winId());
     const QPoint origin = widget.mapTo(window, QPoint(0, 0));
     bool drawable = true;

@@ -20,12 +20,15 @@ constexpr std::size_t alignedUp(std::size_t bytes) { return (bytes + 3) & ~std::
 
 XcbShmRing::XcbShmRing(xcb_connection_t* connection) : connection_(connection) {}
 
-// The server lets go of the segment when the connection ends; the memory is
-// marked for removal since the attachment, so it goes once both have let go.
+// The memory is marked for removal since the attachment, so it goes once
+// the server, too, has let go. The server may have refused the segment after
+// all; its error for the detach is dropped then.
 XcbShmRing::~XcbShmRing()
 {
-    if (memory_)
-        shmdt(memory_);
+    if (!memory_)
+        return;
+    xcb_discard_reply(connection_, xcb_shm_detach_checked(connection_, segment_).sequence);
+    shmdt(memory_);
 }
 
 bool XcbShmRing::attach()

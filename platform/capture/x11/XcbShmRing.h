@@ -15,6 +15,9 @@
 // Unusable when the server has no MIT-SHM or cannot reach this process's
 // memory, as on a remote display: take() then gives nothing, and the pixels
 // go through the connection as before.
+//
+// It detaches the segment from the server when it goes, on a connection
+// that must still be open then; the request leaves with the next flush.
 class XcbShmRing {
 public:
     explicit XcbShmRing(xcb_connection_t* connection);
