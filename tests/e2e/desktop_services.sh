@@ -106,6 +106,9 @@ _services_children_of() {
 
 _services_watch() {
     local test_pid=$1 file pid log name
+    # A child that ends between its listing and the kill below must not end
+    # the watcher, as errexit, which the test's shell passes on, would.
+    set +e
     while sleep 0.1; do
         _service_alive "$test_pid" || exit 0
         for file in "$SERVICES_DIR"/watched/*; do
@@ -125,7 +128,7 @@ _services_watch() {
             sleep 1
             local child
             for child in $(_services_children_of "$test_pid"); do
-                ((child != BASHPID)) && kill -TERM "$child" 2>/dev/null
+                ((child != BASHPID)) && kill -TERM "$child" 2>/dev/null || true
             done
             exit 0
         done
