@@ -1,9 +1,8 @@
 #include "platform/capture/wayland/portal/PortalSession.h"
+#include "tests/support/ServicelessBus.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <optional>
@@ -28,17 +27,7 @@ class TestPortalSession : public QObject {
     // says.
     void startDesktop(const QString& portalCase)
     {
-        QTemporaryFile config;
-        QVERIFY(config.open());
-        QFile standard(QStringLiteral("/usr/share/dbus-1/session.conf"));
-        QVERIFY(standard.open(QIODevice::ReadOnly));
-        config.write(standard.readAll().replace("<standard_session_servicedirs />", ""));
-        config.close();
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        QVERIFY2(bus.waitForReadyRead(5000), "dbus-daemon did not start");
-        const QByteArray address = bus.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        QVERIFY2(startServicelessBus(bus), "dbus-daemon did not start");
         portal.start(QStringLiteral("/usr/bin/python3"), {qEnvironmentVariable("TINTOMAT_FAKE_PORTAL"), portalCase});
         QVERIFY2(portal.waitForStarted(5000), "the test's portal did not start");
         QTRY_VERIFY_WITH_TIMEOUT(portal.canReadLine(), 5000);

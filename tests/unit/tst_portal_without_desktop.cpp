@@ -1,9 +1,8 @@
 #include "platform/capture/wayland/portal/PortalScreenCapture.h"
+#include "tests/support/ServicelessBus.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QTest>
 
 // The portal backend where the desktop offers no screen cast: on a session
@@ -36,20 +35,8 @@ private:
 private slots:
     void sessionBusWithoutPortal()
     {
-        // A bus that starts no services, so that no portal installed on the
-        // machine comes up on it.
-        QTemporaryFile config;
-        QVERIFY(config.open());
-        QFile standard(QStringLiteral("/usr/share/dbus-1/session.conf"));
-        QVERIFY(standard.open(QIODevice::ReadOnly));
-        config.write(standard.readAll().replace("<standard_session_servicedirs />", ""));
-        config.close();
         QProcess bus;
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        QVERIFY2(bus.waitForReadyRead(5000), "dbus-daemon did not start");
-        const QByteArray address = bus.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        QVERIFY2(startServicelessBus(bus), "dbus-daemon did not start");
         checkFailsTwice(ScreenCapture::Status::Pending);
         bus.terminate();
         bus.waitForFinished();
