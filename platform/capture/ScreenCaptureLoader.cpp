@@ -7,7 +7,9 @@
 #ifdef TINTOMAT_WITH_PORTAL
 #include "platform/capture/wayland/portal/PortalCaptureFactory.h"
 #endif
+#ifdef TINTOMAT_WITH_WLROOTS
 #include "platform/capture/wayland/wlroots/WlrootsCaptureFactory.h"
+#endif
 
 #include "wayland/WaylandSocketProbe.h"
 
@@ -28,7 +30,7 @@ bool always() { return true; }
 // platform, or on xcb with XWayland while a compositor answers on
 // WAYLAND_DISPLAY. There the screen is read through the compositor, whatever
 // platform Qt runs on: XWayland's X server sees only its own windows.
-bool onWaylandDesktop()
+[[maybe_unused]] bool onWaylandDesktop()
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return true;
@@ -40,6 +42,7 @@ bool onWaylandDesktop()
 bool onX11Desktop() { return x11::RunsOnX11() && !onWaylandDesktop(); }
 #endif
 
+#ifdef TINTOMAT_WITH_WLROOTS
 bool onSway() { return onWaylandDesktop() && wlroots::Suits(); }
 
 // Forced where no compositor answers, it cannot read the screen.
@@ -48,12 +51,15 @@ std::shared_ptr<ScreenCapture> makeWlrootsScreenCapture()
     std::shared_ptr<ScreenCapture> capture = wlroots::OpenScreenCapture();
     return capture ? capture : MakeNullScreenCapture();
 }
+#endif
 
 const auto kBackends = std::to_array<ScreenCaptureBackend>({
 #ifdef TINTOMAT_WITH_X11
     {"x11", &onX11Desktop, &x11::MakeScreenCapture},
 #endif
+#ifdef TINTOMAT_WITH_WLROOTS
     {"wlroots", &onSway, &makeWlrootsScreenCapture},
+#endif
 #ifdef TINTOMAT_WITH_PORTAL
     {"portal", &onWaylandDesktop, &wayland::MakePortalScreenCapture},
 #endif

@@ -1,6 +1,8 @@
 #pragma once
 
+#ifdef TINTOMAT_WITH_GTK_SHELL
 #include "platform/capture/wayland/shell/ModalDialogHint.h"
+#endif
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -8,11 +10,13 @@
 
 // Tells the compositor that a box or dialog about to be shown is a modal
 // dialog of its parent, where the compositor wants to be told (GNOME's).
-inline void markModalDialog(QWidget& dialog)
+inline void markModalDialog([[maybe_unused]] QWidget& dialog)
 {
+#ifdef TINTOMAT_WITH_GTK_SHELL
     if (QGuiApplication::platformName() != QLatin1String("wayland"))
         return;
     dialog.winId();
     if (QWindow* window = dialog.windowHandle())
         markModalDialogWhenShown(*window);
+#endif
 }
