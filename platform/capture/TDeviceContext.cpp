@@ -84,7 +84,10 @@ TDeviceContext::TDeviceContext() : state_(std::make_shared<State>())
 {
     state_->capture = CurrentScreenCapture();
     state_->tick = samplingTick;
-    state_->held = state_->capture->status() == ScreenCapture::Status::Ready;
+    // A tick's pixels are read already: what the backend says by now, such
+    // as a stream that ended meanwhile on its own thread, does not take
+    // them away.
+    state_->held = state_->tick || state_->capture->status() == ScreenCapture::Status::Ready;
 }
 
 TDeviceContext TDeviceContext::OfScreen() { return TDeviceContext(); }

@@ -10,7 +10,8 @@ class CanvasSurface;
 // A device context of the screen, taken for one use and given back when it
 // goes out of scope, also when an error unwinds past its owner. It reads
 // through the current screen capture; a context taken while that cannot be
-// read now reads nothing.
+// read now reads nothing. One taken while a picker tick samples reads that
+// tick's pixels, whatever the capture says by then.
 class TDeviceContext {
 public:
     // The whole screen's context, the classic GetDC with no window.

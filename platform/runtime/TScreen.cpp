@@ -136,24 +136,30 @@ void TScreen::ReadThen(const TRect& rect, std::function<void()> sample)
 {
     const std::shared_ptr<ScreenCapture> capture = CurrentScreenCapture();
     const std::uint64_t tick = ++ticksAsked_;
+    // A backend that knows no monitor now cannot tell a point off the
+    // screen from one it has no picture of: the tick gets no pixels.
     std::vector<TRect> monitors = capture->monitors();
+    if (monitors.empty())
+        return;
     const TRect wanted = rect.Intersected(boundingRectOf(monitors));
     if (wanted.Width() == 0) {
         SampleTickPixels(std::make_shared<TickPixels>(TickPixels{wanted, {}, std::move(monitors)}), sample);
         return;
     }
+    // The tick's pixels are sampled on the monitors that wanted was cut to,
+    // whatever the backend knows by the time they come.
     // Pixels handed over inside fetch() come within the tick's own handler;
     // later ones come from the event loop and need the boundary.
     // The backend keeps the delivery until the pixels come, so it holds its
     // backend only weakly.
     auto fetching = std::make_shared<bool>(true);
     const std::weak_ptr<ScreenCapture> from = capture;
-    capture->fetch(wanted, [this, from, tick, wanted, sample, fetching](const std::vector<TColor>& pixels) {
+    capture->fetch(wanted, [this, from, tick, wanted, monitors = std::move(monitors), sample,
+                            fetching](const std::vector<TColor>& pixels) {
         const auto count = static_cast<std::size_t>(wanted.Width()) * static_cast<std::size_t>(wanted.Height());
-        const std::shared_ptr<ScreenCapture> capture = from.lock();
-        if (!capture || tick != ticksAsked_ || pixels.size() != count)
+        if (from.expired() || tick != ticksAsked_ || pixels.size() != count)
             return;
-        auto got = std::make_shared<TickPixels>(TickPixels{wanted, pixels, capture->monitors()});
+        auto got = std::make_shared<TickPixels>(TickPixels{wanted, pixels, monitors});
         if (*fetching)
             SampleTickPixels(std::move(got), sample);
         else

@@ -49,8 +49,8 @@ public:
     // meanwhile reading them: at once where the screen is read at once,
     // otherwise later from the event loop, through the handler boundary.
     // Parts of rect off every monitor need no pixels. A tick that gets no
-    // pixels runs nothing, nor one whose pixels come only after the next
-    // ReadThen() or StopReading().
+    // pixels runs nothing, nor one while the capture knows no monitor, nor
+    // one whose pixels come only after the next ReadThen() or StopReading().
     void ReadThen(const TRect& rect, std::function<void()> sample);
 
 private:

@@ -27,6 +27,7 @@ Q_DECLARE_METATYPE(ColourRule)
 Q_DECLARE_METATYPE(Monitors)
 Q_DECLARE_METATYPE(TPoint)
 Q_DECLARE_METATYPE(Qt::MouseButton)
+Q_DECLARE_METATYPE(ScreenCapture::Status)
 
 namespace {
 
@@ -54,6 +55,9 @@ public:
     int stops = 0;
     int hotSpotQueries = 0;
     std::vector<TRect> reads;
+    // Runs after each read that got pixels, as a backend's own thread may
+    // change what it knows right after a frame was read.
+    std::function<void()> afterRead;
 
     void start() override { ++starts; }
     void stop() override { ++stops; }
@@ -74,6 +78,8 @@ public:
         for (int y = rect.Top; y < rect.Bottom; ++y)
             for (int x = rect.Left; x < rect.Right; ++x)
                 pixels.push_back(colourAt(x, y));
+        if (afterRead)
+            afterRead();
         return true;
     }
     void fetch(const TRect& rect, const Delivery& deliver) override
@@ -420,6 +426,85 @@ private slots:
             return x == kCrosshairLine || y == kCrosshairLine ? clBlack : TDeviceContext::kOffScreenColour;
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // What a backend knows may change between a tick's read and its
+    // sampling: a stream that ends on its own thread, outputs that come and
+    // go. The tick samples the pixels it got, on the monitors it asked
+    // about, whatever the backend says by then.
+    void pixelsOfATickAreSampledAsTheyWereRead_data()
+    {
+        QTest::addColumn<bool>("later");
+        QTest::addColumn<ScreenCapture::Status>("statusThen");
+        QTest::addColumn<Monitors>("monitorsThen");
+        const Monitors same{Rect(0, 0, 1920, 1080)};
+        for (const bool later : {false, true}) {
+            const char* when = later ? "from the event loop" : "at once";
+            QTest::addRow("the session fails, pixels %s", when) << later << ScreenCapture::Status::Failed << same;
+            QTest::addRow("the session waits again, pixels %s", when)
+                << later << ScreenCapture::Status::Pending << same;
+            QTest::addRow("every monitor gone, pixels %s", when) << later << ScreenCapture::Status::Ready << Monitors{};
+            QTest::addRow("the monitor moved away, pixels %s", when)
+                << later << ScreenCapture::Status::Ready << Monitors{Rect(1920, 0, 3840, 1080)};
+        }
+    }
+
+    void pixelsOfATickAreSampledAsTheyWereRead()
+    {
+        QFETCH(bool, later);
+        QFETCH(ScreenCapture::Status, statusThen);
+        QFETCH(Monitors, monitorsThen);
+        screen->colourAt = coordinates;
+        screen->deferFetches = later;
+        auto form = TintomatTestSupport::newWindow();
+        pressPicker(*form);
+        const auto change = [&] {
+            screen->state = statusThen;
+            screen->monitorList = monitorsThen;
+        };
+        if (later) {
+            tickPicker(*form);
+            change();
+            screen->deliverDeferred(0);
+        } else {
+            screen->afterRead = change;
+            tickPicker(*form);
+        }
+
+        QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(116, 116))));
+        const QString difference = firstMagnifierDifference(*form, [](int x, int y) {
+            return x == kCrosshairLine || y == kCrosshairLine
+                       ? clBlack
+                       : coordinates(100 + kSquareStart + x / kMagnification, 100 + kSquareStart + y / kMagnification);
+        });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+        releasePicker(*form);
+    }
+
+    // A backend that knows no monitor at the moment, as before an output's
+    // first events or while a stream has none, cannot say whether a point is
+    // on the screen: such a tick has no pixels, not white.
+    void tickWhileTheBackendKnowsNoMonitorWritesNothing()
+    {
+        auto form = TintomatTestSupport::newWindow();
+        pressPicker(*form);
+        screen->colourAt = [](int, int) { return kOrange; };
+        tickPicker(*form);
+        QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
+        const std::vector<TColor> magnified = magnifierPixels(*form);
+
+        screen->monitorList.clear();
+        for (int tick = 0; tick < kTicksWithoutPixelsBeforeBox; ++tick)
+            tickPicker(*form);
+        QCOMPARE(fieldsOf(*form), decimalTexts(kOrange));
+        QVERIFY(magnifierPixels(*form) == magnified);
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+
+        // It counts as a tick without pixels: 2 s of them say why.
+        tickPicker(*form);
+        QCOMPARE(TintomatTestSupport::boxTexts(), std::vector<String>{screen->failure});
+        releasePicker(*form);
     }
 
     void tickWhileThePickingSessionIsPendingSamplesNothing()
