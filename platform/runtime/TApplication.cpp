@@ -18,6 +18,21 @@
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// The desktop ties a running window to its installed entry by these names:
+// on Wayland by the app id, which Qt takes from the desktop file name, on X11
+// by the class of WM_CLASS, which Qt takes from the application name and
+// which the entry names as its StartupWMClass. Pinned here, the class does
+// not follow a renamed executable.
+void nameAfterTheDesktopEntry()
+{
+    QGuiApplication::setDesktopFileName(QStringLiteral(TINTOMAT_DESKTOP_ENTRY));
+    QCoreApplication::setApplicationName(QStringLiteral("tintomat"));
+}
+
+} // namespace
+
 // What the application object owns for the layer, made once Qt's platform is
 // up. It ends before Qt's application object, while Qt's connections to the
 // display and the bus are still open: the backends free what they made on
@@ -49,6 +64,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), native
         }
         reportDisplayLossInOwnWords(programPath);
     }
+    nameAfterTheDesktopEntry();
     native_->owned = std::make_unique<OwnedByTheApplication>();
     // Qt's application object, made by someone else, may go first, as the
     // one Qt Test makes does; Qt calls this at the start of its end.

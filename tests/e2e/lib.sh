@@ -223,6 +223,13 @@ e2e_window_geometry() {
         END { print x, y, w, h }'
 }
 
+# e2e_window_class [WINDOW]: the class in a window's WM_CLASS, by which a
+# dock or task bar finds the desktop entry of a window (the entry's
+# StartupWMClass), by default of the program's main window.
+e2e_window_class() {
+    xprop -id "${1:-$E2E_WINDOW}" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p'
+}
+
 # Closes the window as a window manager's close button would, waits for the
 # program to end and prints its exit code.
 e2e_close_request() {

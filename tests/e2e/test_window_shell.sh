@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main window as the user first meets it: centred, of fixed client size,
-# its three gradient bars drawn for the starting colour black, and a close
-# request from the title bar ending the program cleanly.
+# tied to its desktop entry by its window class, its three gradient bars
+# drawn for the starting colour black, and a close request from the title
+# bar ending the program cleanly.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -15,6 +16,12 @@ e2e_start_app
 # (1920 - 639) / 2 = 640 and (1080 - 320) / 2 = 380.
 e2e_expect_eq "$(e2e_window_geometry)" "640 380 639 320" "639 x 320 client centred on the screen"
 read -r win_x win_y _ _ <<<"$(e2e_window_geometry)"
+
+# The window belongs to the desktop entry that names its class.
+entry=$(dirname "${BASH_SOURCE[0]}")/../../res/desktop/de.tintomat.Tintomat.desktop
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[[ -n $entry_class ]] || e2e_fail "the desktop entry $entry names no StartupWMClass"
+e2e_expect_eq "$(e2e_window_class)" "$entry_class" "the window's class is the entry's StartupWMClass"
 
 while read -r channel start middle end; do
     rows=$(bar_pixels "${kBarTop[$channel]}")

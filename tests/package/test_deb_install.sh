@@ -2,8 +2,8 @@
 # The Debian package as a user gets it: built by cpack, unpacked into a
 # scratch root with dpkg -x (never into the system), its files checked with
 # the tools a desktop and a software centre use, its dependencies naming
-# Qt 6, and the program started the way its desktop entry says and closed
-# again with exit code 0.
+# Qt 6, and the program started the way its desktop entry says, its window
+# of the class the entry names, and closed again with exit code 0.
 #
 # Needs TINTOMAT_BUILD_DIR, a built tree, and TINTOMAT_E2E_TOOLS.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
@@ -102,4 +102,6 @@ e2e_start_xvfb 1920x1080x24
 export TINTOMAT_BIN=${command[0]}
 e2e_start_app "${command[@]:1}"
 echo "ok - the window of the unpacked program is mapped"
+e2e_expect_eq "$(e2e_window_class)" "$(sed -n 's/^StartupWMClass=//p' "$entry")" \
+    "the installed entry's StartupWMClass is the window's class"
 e2e_expect_eq "$(e2e_close_request)" 0 "a close request ends it with exit code 0"
