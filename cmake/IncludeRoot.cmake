@@ -25,10 +25,10 @@ function(tintomat_include_root target visibility)
   target_include_directories(${target} ${visibility} ${root})
 endfunction()
 
-# tintomat_backend_include_root(<target> <folder>): a backend under
-# platform/capture/wayland/ sees the layer's public headers, the vocabulary
-# and its own folder, not the other backends'.
+# tintomat_backend_include_root(<target> <folder> [<path>...]): a backend
+# under platform/capture/wayland/ sees the layer's public headers, the
+# vocabulary, its own folder and the paths it names, not the other backends'.
 function(tintomat_backend_include_root target folder)
-  tintomat_include_root(${target} PRIVATE ${TINTOMAT_PLATFORM_PUBLIC} platform/capture/wayland/${folder})
+  tintomat_include_root(${target} PRIVATE ${TINTOMAT_PLATFORM_PUBLIC} platform/capture/wayland/${folder} ${ARGN})
   target_link_libraries(${target} PUBLIC tintomat_vocabulary)
 endfunction()

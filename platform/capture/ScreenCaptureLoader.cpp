@@ -6,6 +6,7 @@
 
 #ifdef TINTOMAT_WITH_PORTAL
 #include "platform/capture/wayland/portal/PortalCaptureFactory.h"
+#include "PortalParentWindow.h"
 #endif
 #ifdef TINTOMAT_WITH_WLROOTS
 #include "platform/capture/wayland/wlroots/WlrootsCaptureFactory.h"
@@ -53,6 +54,13 @@ std::shared_ptr<ScreenCapture> makeWlrootsScreenCapture()
 }
 #endif
 
+#ifdef TINTOMAT_WITH_PORTAL
+std::shared_ptr<ScreenCapture> makePortalScreenCapture()
+{
+    return wayland::MakePortalScreenCapture(&MainWindowAsPortalParent);
+}
+#endif
+
 const auto kBackends = std::to_array<ScreenCaptureBackend>({
 #ifdef TINTOMAT_WITH_X11
     {"x11", &onX11Desktop, &x11::MakeScreenCapture},
@@ -61,7 +69,7 @@ const auto kBackends = std::to_array<ScreenCaptureBackend>({
     {"wlroots", &onSway, &makeWlrootsScreenCapture},
 #endif
 #ifdef TINTOMAT_WITH_PORTAL
-    {"portal", &onWaylandDesktop, &wayland::MakePortalScreenCapture},
+    {"portal", &onWaylandDesktop, &makePortalScreenCapture},
 #endif
     {"null", &always, &MakeNullScreenCapture},
 });

@@ -11,7 +11,8 @@ closed       as grant, then the desktop closes the session
 vanish       the portal ends while the chooser would be up
 
 It prints "ready" once it owns its name, then one line for each call it
-gets, such as "SelectSources types=1 multiple=True cursor_mode=2" or
+gets, such as "SelectSources types=1 multiple=True cursor_mode=2",
+"Start parent_window=x11:1a00007" (plain "Start" without a parent window) or
 "Close".
 """
 import os
@@ -95,8 +96,8 @@ def on_call(connection, sender, path, interface, method, parameters, invocation)
             return
         respond(connection, request, 0, {})
     elif method == "Start":
-        _, _, options = parameters.unpack()
-        say("Start")
+        _, parent_window, options = parameters.unpack()
+        say("Start parent_window=%s" % parent_window if parent_window else "Start")
         request = caller_path("request", sender, options["handle_token"])
         invocation.return_value(GLib.Variant("(o)", (request,)))
         if case == "refuse":

@@ -1,17 +1,20 @@
+#include "platform/capture/ScreenCaptureLoader.h"
 #include "platform/capture/wayland/portal/PortalSession.h"
 #include "tests/support/ServicelessBus.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
 // The portal session's way through the desktop's screen-cast portal, against
 // a portal of the test's own (fake_screen_cast_portal.py) on a private
 // session bus: what it asks for, what a grant gives, and which failure each
-// answer of the desktop ends in. Qt connects to the session bus once, so
-// each case runs in a process of its own.
+// answer of the desktop ends in, and the window its chooser belongs to. Qt
+// connects to the session bus once, so each case runs in a process of its
+// own.
 Q_DECLARE_METATYPE(PortalSession::Failure)
 
 class TestPortalSession : public QObject {
@@ -106,11 +109,30 @@ private slots:
         QCOMPARE(int(*failure), int(expected));
         QCOMPARE(grant.has_value(), grantedFirst);
     }
+
+    // On X11 (run_on_x11.sh) the chooser belongs to the program's main
+    // window: the screen picker's backend, as the program loads it, names
+    // the window's X id in hex as the portal's parent_window.
+    void chooserBelongsToTheMainWindowOnX11()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs Qt's xcb platform on an X server");
+        startDesktop(QStringLiteral("refuse"));
+        QWindow window;
+        window.resize(320, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        qputenv("TINTOMAT_SCREEN_CAPTURE", "portal");
+        const std::shared_ptr<ScreenCapture> capture = LoadScreenCapture();
+        capture->start();
+        const QString expected = QStringLiteral("Start parent_window=x11:%1").arg(window.winId(), 0, 16);
+        QTRY_VERIFY2_WITH_TIMEOUT(portalGot(expected), qPrintable(portalSaid.join(QStringLiteral(" | "))), 5000);
+    }
 };
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     TestPortalSession test;
     return QTest::qExec(&test, argc, argv);
 }

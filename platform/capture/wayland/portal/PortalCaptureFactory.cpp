@@ -2,4 +2,7 @@
 
 #include "PortalScreenCapture.h"
 
-std::shared_ptr<ScreenCapture> wayland::MakePortalScreenCapture() { return std::make_shared<PortalScreenCapture>(); }
+std::shared_ptr<ScreenCapture> wayland::MakePortalScreenCapture(std::function<PortalParentWindow()> parentWindow)
+{
+    return std::make_shared<PortalScreenCapture>(std::move(parentWindow));
+}

@@ -1,5 +1,6 @@
 #include "PortalScreenCapture.h"
 
+#include "CaptureLogging.h"
 #include "PipeWireStreams.h"
 #include "PortalSession.h"
 #include "StreamLayout.h"
@@ -56,7 +57,10 @@ struct PortalScreenCapture::Monitor {
     bool readable() const { return snapshot.frameSize.X > 0 && snapshot.streaming; }
 };
 
-PortalScreenCapture::PortalScreenCapture() = default;
+PortalScreenCapture::PortalScreenCapture(std::function<PortalParentWindow()> parentWindow)
+    : parentWindow_(std::move(parentWindow))
+{
+}
 
 PortalScreenCapture::~PortalScreenCapture() { endSession(); }
 
@@ -80,7 +84,20 @@ void PortalScreenCapture::start()
         [this](PortalSession::Failure why) {
             fail(why == PortalSession::Failure::SessionClosed ? castEndedText() : textOf(why));
         });
-    portal_->request();
+    portal_->request(chooserParent());
+}
+
+// Without a parent the chooser opens as a window of its own, which still
+// works: why there is none is only logged.
+QString PortalScreenCapture::chooserParent() const
+{
+    if (!parentWindow_)
+        return {};
+    const PortalParentWindow parent = parentWindow_();
+    if (!parent.failure.empty())
+        qCWarning(lcCapturePortal).noquote() << "The chooser cannot be attached to the window:"
+                                             << QString::fromStdString(parent.failure);
+    return QString::fromStdString(parent.handle);
 }
 
 // The cast goes on between presses, so that the next press picks at once.

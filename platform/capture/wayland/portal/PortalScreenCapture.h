@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/capture/PortalParentWindow.h"
 #include "platform/capture/ScreenCapture.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class PipeWireStreams;
 class QObject;
+class QString;
 class PortalSession;
 
 // The screen read through the desktop's screen-cast portal, for Wayland
@@ -17,7 +20,9 @@ class PortalSession;
 // cast breaks off; after a failure the next start() asks afresh.
 class PortalScreenCapture : public ScreenCapture {
 public:
-    PortalScreenCapture();
+    // parentWindow names the window the desktop's chooser belongs to; it is
+    // asked at each request for a cast, the first at the first press.
+    explicit PortalScreenCapture(std::function<PortalParentWindow()> parentWindow = {});
     ~PortalScreenCapture() override;
 
     void start() override;
@@ -41,6 +46,7 @@ public:
 private:
     enum class Phase { Idle, Asking, Casting, Failed };
 
+    QString chooserParent() const;
     void fail(String text);
     void endSession();
     // Notices a cast that broke off since the last look.
@@ -50,6 +56,7 @@ private:
     struct Monitor;
     std::vector<Monitor> currentMonitors();
 
+    std::function<PortalParentWindow()> parentWindow_;
     Phase phase_ = Phase::Idle;
     String failureText_;
     std::unique_ptr<PortalSession> portal_;

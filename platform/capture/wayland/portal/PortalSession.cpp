@@ -141,8 +141,9 @@ PortalSession::PortalSession(std::function<void(Grant)> granted, std::function<v
 
 PortalSession::~PortalSession() { closeSession(); }
 
-void PortalSession::request()
+void PortalSession::request(const QString& parentWindow)
 {
+    parentWindow_ = parentWindow;
     if (!bus().isConnected()) {
         fail(Failure::NoPortal);
         return;
@@ -221,7 +222,7 @@ void PortalSession::startCast()
 {
     const QString token = newToken();
     call(QStringLiteral("Start"),
-         {QVariant::fromValue(QDBusObjectPath(sessionPath_)), QString(),
+         {QVariant::fromValue(QDBusObjectPath(sessionPath_)), parentWindow_,
           QVariantMap{{QStringLiteral("handle_token"), token}}},
          Step::Start, token);
 }

@@ -43,8 +43,9 @@ public:
 
     // Asks for the session; the callbacks say how it went. At most one of
     // them is called, once, unless the session ends later, which calls
-    // failed.
-    void request();
+    // failed. parentWindow is the portal's parent_window for the chooser,
+    // "x11:..." or "wayland:...", or empty for none.
+    void request(const QString& parentWindow = {});
     // Calls neither callback any more; for a session given up on.
     void abandon() { step_ = Step::Over; }
 
@@ -84,6 +85,7 @@ private:
     bool askedAgain_ = false;
     Step step_ = Step::Idle;
     uint version_ = 0;
+    QString parentWindow_;
     QString requestPath_;
     QString sessionPath_;
     Grant grant_;
