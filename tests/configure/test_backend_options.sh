@@ -38,7 +38,7 @@ built() {
 
 if configure auto; then
     e2e_expect_eq ok ok "the default configure passes without the Wayland build packages"
-    for backend in WLROOTS PORTAL GTK_SHELL; do
+    for backend in WLROOTS PORTAL GTK_SHELL XDG_FOREIGN; do
         e2e_expect_eq "$(built auto $backend)" OFF "$backend is left out where its packages are missing"
     done
     e2e_expect_eq "$(built auto X11)" ON "X11 is built where xcb is found"
@@ -47,7 +47,7 @@ else
     e2e_fail "the default configure failed without the Wayland build packages"
 fi
 
-for asked in WLROOTS:wayland-scanner PORTAL:libpipewire-0.3 GTK_SHELL:wayland-scanner; do
+for asked in WLROOTS:wayland-scanner PORTAL:libpipewire-0.3 GTK_SHELL:wayland-scanner XDG_FOREIGN:wayland-protocols; do
     backend=${asked%%:*} missing=${asked#*:}
     if configure "$backend" "-DTINTOMAT_WITH_$backend=ON"; then
         e2e_expect_eq passed failed "TINTOMAT_WITH_$backend=ON without $missing"
