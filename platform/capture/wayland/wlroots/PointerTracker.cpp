@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <utility>
+
 PointerTracker::PointerTracker()
 {
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -25,6 +27,19 @@ void PointerTracker::takeFocusWindow()
     }
 }
 
+namespace {
+
+// The top-level window that holds window, and where window lies in it.
+std::pair<QWindow*, QPointF> topLevelOf(QWindow* window)
+{
+    QPointF offset;
+    for (; window->parent(); window = window->parent())
+        offset += window->position();
+    return {window, offset};
+}
+
+} // namespace
+
 bool PointerTracker::eventFilter(QObject* watched, QEvent* event)
 {
     auto* seen = qobject_cast<QWindow*>(watched);
@@ -35,15 +50,18 @@ bool PointerTracker::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        window = seen;
-        position = mouse->scenePosition();
+        const auto [topLevel, offset] = topLevelOf(seen);
+        window = topLevel;
+        position = mouse->scenePosition() + offset;
+        seen_ = seen;
+        seenPosition_ = mouse->scenePosition();
         held_ = mouse->buttons();
         if (event->type() == QEvent::MouseButtonPress)
             pressPosition = position;
         break;
     }
     case QEvent::Leave:
-        if (seen == window && held_ != Qt::NoButton)
+        if (seen == seen_ && held_ != Qt::NoButton)
             releaseAfterLeave(seen);
         break;
     default:
@@ -58,7 +76,7 @@ void PointerTracker::releaseAfterLeave(QWindow* left)
 {
     qCWarning(lcCaptureWlroots) << "The compositor took the pointer from the held drag; the drag ends here";
     const Qt::MouseButtons buttons = std::exchange(held_, Qt::NoButton);
-    QTimer::singleShot(0, left, [target = QPointer<QWindow>(left), at = position, buttons] {
+    QTimer::singleShot(0, left, [target = QPointer<QWindow>(left), at = seenPosition_, buttons] {
         if (!target)
             return;
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {

@@ -9,6 +9,11 @@
 // window's own coordinates. While a button is held, the pressed window keeps
 // getting the moves, also outside it, on any Qt platform.
 //
+// Widgets that have windows of their own (Qt makes a widget and its
+// siblings native at times, as Qt 6.8 does once a box has been shown on
+// Wayland) get their events in their own coordinates: the position is
+// always given in the top-level window's.
+//
 // A compositor that takes the pointer away from a held drag (an output
 // switched off under it, say) sends the window a leave and never the
 // release; the drag then ends as a release would.
@@ -16,7 +21,8 @@ class PointerTracker : public QObject {
 public:
     PointerTracker();
 
-    // The window the pointer was pressed in, and the positions there.
+    // The top-level window the pointer was pressed in, and the positions
+    // there.
     QPointer<QWindow> window;
     QPointF position;
     QPointF pressPosition;
@@ -32,4 +38,8 @@ private:
     void releaseAfterLeave(QWindow* window);
 
     Qt::MouseButtons held_;
+    // The window, perhaps a widget's own, that got the last event, and the
+    // position there, where a release after a leave goes.
+    QPointer<QWindow> seen_;
+    QPointF seenPosition_;
 };
