@@ -24,17 +24,32 @@ sway_start $kScreenWidth $kScreenHeight "$SWAY_TMP/tile.ppm"
 sway_start_app
 
 # --- An output added while the drag is held ---------------------------------
+# sway 1.7 goes on sending the drag's moves to the program. Later versions
+# take the pointer from a drag over the desktop when an output comes, with a
+# leave and no release; the drag then ends as a release would, and the
+# colour seen last stays.
+pointer_taken() {
+    grep -c 'The compositor took the pointer from the held drag' "$SWAY_TMP/app.log" || true
+}
+sway_major_minor=$(sway_as_user swaymsg -t get_version -r | jq -r '"\(.major).\(.minor)"')
+taken_before=$(pointer_taken)
 drag_to_the_dot
 sway_as_user swaymsg create_output >/dev/null
 e2e_wait_until 5000 test "$(sway_as_user swaymsg -t get_outputs -r | jq length)" -eq 2 ||
     e2e_fail "sway added no output"
 sway_pointer_follow_layout
-# The drag goes on over the first output and picks from it.
 sway_pointer move $kBlueHotX $kBlueHotY
 release_after magnifier_shows 3366CC 3366CC
 kill -0 "$SWAY_APP_PID" 2>/dev/null || e2e_fail "the program ended when an output was added mid-drag"
-e2e_expect_eq "$(html_text)" "#3366CC" "an output added mid-drag: the drag went on picking"
+if [[ $sway_major_minor != 1.7 && $(pointer_taken) -gt $taken_before ]]; then
+    e2e_expect_eq "$(html_text)" "#FA8C14" "an output added mid-drag, sway $sway_major_minor took the pointer: the drag ended there"
+else
+    e2e_expect_eq "$(html_text)" "#3366CC" "an output added mid-drag: the drag went on picking"
+fi
 e2e_expect_eq "$(wait_for_windows 1)" 1 "an output added mid-drag: no box"
+drag_to $kBlueHotX $kBlueHotY
+release_after magnifier_shows 3366CC 3366CC
+e2e_expect_eq "$(html_text)" "#3366CC" "with the added output the next press picks live"
 
 # --- sway stopped for 1.5 s mid-drag, then going on --------------------------
 # The ticks meanwhile get no pixels and write nothing: no white, no box.
