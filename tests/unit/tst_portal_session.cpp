@@ -14,23 +14,21 @@
 // session bus: what it asks for, what a grant gives, and which failure each
 // answer of the desktop ends in, and the window its chooser belongs to. Qt
 // connects to the session bus once, so each case runs in a process of its
-// own.
+// own, and the bus comes up before Qt's platform, which may connect to it as
+// it starts (Qt 6.8's xcb platform does, for the desktop's settings).
 Q_DECLARE_METATYPE(PortalSession::Failure)
 
 class TestPortalSession : public QObject {
     Q_OBJECT
 
-    QProcess bus;
     QProcess portal;
     QStringList portalSaid;
     std::optional<PortalSession::Grant> grant;
     std::optional<PortalSession::Failure> failure;
 
-    // A bus that starts no services, and the portal on it answering as CASE
-    // says.
+    // The portal on the test's bus, answering as CASE says.
     void startDesktop(const QString& portalCase)
     {
-        QVERIFY2(startServicelessBus(bus), "dbus-daemon did not start");
         portal.start(QStringLiteral("/usr/bin/python3"), {qEnvironmentVariable("TINTOMAT_FAKE_PORTAL"), portalCase});
         QVERIFY2(portal.waitForStarted(5000), "the test's portal did not start");
         QTRY_VERIFY_WITH_TIMEOUT(portal.canReadLine(), 5000);
@@ -57,8 +55,6 @@ private slots:
     {
         portal.kill();
         portal.waitForFinished();
-        bus.terminate();
-        bus.waitForFinished();
     }
 
     void grantGivesTheStreamsAndADescriptor()
@@ -132,8 +128,21 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
-    TestPortalSession test;
-    return QTest::qExec(&test, argc, argv);
+    // A bus that starts no services, so that no portal of the machine's
+    // comes up on it.
+    QProcess bus;
+    if (!startServicelessBus(bus)) {
+        qCritical("dbus-daemon did not start");
+        return 1;
+    }
+    int status = 0;
+    {
+        QGuiApplication application(argc, argv);
+        TestPortalSession test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    bus.terminate();
+    bus.waitForFinished();
+    return status;
 }
 #include "tst_portal_session.moc"
