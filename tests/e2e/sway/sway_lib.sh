@@ -213,9 +213,11 @@ sway_window_geometry() {
 # Starts the program with the environment given before it (VAR=value...,
 # or env with its own options and assignments)
 # and waits until its window stands still: sway places a new window twice
-# while its title bar settles.
+# while its title bar settles, an X11 one through XWayland on a busy machine
+# a good while after it first shows it, so the window must keep its place
+# for half a second.
 sway_start_app() {
-    local tries last='' now program
+    local tries last='' now program still=0
     program=$(sway_user_program "${TINTOMAT_BIN:?}")
     _sway_user_prefix
     "${SWAY_USER_PREFIX[@]}" QT_LOGGING_RULES="$E2E_LOGGING_RULES" "$@" "$program" >"$SWAY_TMP/app.log" 2>&1 &
@@ -224,6 +226,11 @@ sway_start_app() {
         kill -0 "$SWAY_APP_PID" 2>/dev/null || { cat "$SWAY_TMP/app.log" >&2; e2e_fail "tintomat ended at start"; }
         now=$(sway_window_geometry)
         if [[ -n $now && $now == "$last" ]]; then
+            still=$((still + 1))
+        else
+            still=0
+        fi
+        if ((still >= 5)); then
             read -r SWAY_WIN_X SWAY_WIN_Y _ _ <<<"$now"
             return 0
         fi
