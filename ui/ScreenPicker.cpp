@@ -63,16 +63,21 @@ void TFormTintomat::pickerTimerTick(TObject*)
     case ScreenCapture::Status::Failed:
         // One box, and picking is over until the next press starts afresh,
         // also where the press was not the left button's and its release
-        // does not come to the picker button.
-        stopPicking();
-        throw EInvalidOperation(Screen->ReadingFailure());
+        // does not come to the picker button. Why is read before the
+        // reading ends, which ends what the backend knows of it.
+        {
+            const String failure = Screen->ReadingFailure();
+            stopPicking();
+            throw EInvalidOperation(failure);
+        }
     }
     // A tick that gets no pixels writes nothing, so that a stalled desktop
     // leaves the last colour rather than a made-up one; a drag that has got
     // none for a while says why, once.
     if (ticksWithoutPixels >= kTicksWithoutPixelsBeforeBox) {
+        const String failure = Screen->ReadingFailure();
         stopPicking();
-        throw EInvalidOperation(Screen->ReadingFailure());
+        throw EInvalidOperation(failure);
     }
     ++ticksWithoutPixels;
     const TPoint hotSpot = GetCursorPos();
