@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -12,10 +13,12 @@
 // The portal session's way through the desktop's screen-cast portal, against
 // a portal of the test's own (fake_screen_cast_portal.py) on a private
 // session bus: what it asks for, what a grant gives, and which failure each
-// answer of the desktop ends in, and the window its chooser belongs to. Qt
-// connects to the session bus once, so each case runs in a process of its
-// own, and the bus comes up before Qt's platform, which may connect to it as
-// it starts (Qt 6.8's xcb platform does, for the desktop's settings).
+// answer of the desktop ends in, the window its chooser belongs to, and how
+// a later session brings the grant back with its restore token or, where
+// the desktop refuses that, asks as a first one does. Qt connects to the
+// session bus once, so each case runs in a process of its own, and the bus
+// comes up before Qt's platform, which may connect to it as it starts (Qt
+// 6.8's xcb platform does, for the desktop's settings).
 Q_DECLARE_METATYPE(PortalSession::Failure)
 
 class TestPortalSession : public QObject {
@@ -42,6 +45,13 @@ class TestPortalSession : public QObject {
             if (const QString line = QString::fromUtf8(portal.readLine().trimmed()); !line.isEmpty())
                 portalSaid << line;
         return portalSaid.contains(call);
+    }
+
+    // How many of the portal's calls so far start with PREFIX.
+    qsizetype portalCalls(const QString& prefix)
+    {
+        portalGot(QString());
+        return portalSaid.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix))).size();
     }
 
     std::unique_ptr<PortalSession> newSession()
@@ -71,9 +81,13 @@ private slots:
         QVERIFY(grant->pipeWire.valid());
         // Every monitor, with the pointer as metadata, asked for once.
         QVERIFY(portalGot(QStringLiteral("OpenPipeWireRemote")));
+        QCOMPARE(portalSaid.filter(QStringLiteral("Start gave")).size(), 1);
+        QCOMPARE(portalSaid.filter(QStringLiteral("Start gave")).first(),
+                 QStringLiteral("Start gave ") + grant->restoreToken);
+        portalSaid.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("Start gave")); });
         QCOMPARE(portalSaid.join(" | "),
-                 QStringLiteral("CreateSession | SelectSources types=1 multiple=True cursor_mode=4 | Start | "
-                                "OpenPipeWireRemote"));
+                 QStringLiteral("CreateSession | SelectSources types=1 multiple=True cursor_mode=4 persist_mode=1 | "
+                                "Start | OpenPipeWireRemote"));
         // The session ends with its owner, and the desktop stops casting.
         session.reset();
         QTRY_VERIFY_WITH_TIMEOUT(portalGot(QStringLiteral("Close")), 5000);
@@ -123,6 +137,98 @@ private slots:
         capture->start();
         const QString expected = QStringLiteral("Start parent_window=x11:%1").arg(window.winId(), 0, 16);
         QTRY_VERIFY2_WITH_TIMEOUT(portalGot(expected), qPrintable(portalSaid.join(QStringLiteral(" | "))), 5000);
+    }
+
+    // A later session sends the token of the grant before it, and gets a new
+    // one; a portal older than persist modes is sent neither a persist mode
+    // nor a token.
+    void nextSessionSendsTheGrantsToken_data()
+    {
+        QTest::addColumn<QString>("portalCase");
+        QTest::addColumn<bool>("persisting");
+        QTest::newRow("grant") << "grant" << true;
+        QTest::newRow("old") << "old" << false;
+    }
+
+    void nextSessionSendsTheGrantsToken()
+    {
+        QFETCH(QString, portalCase);
+        QFETCH(bool, persisting);
+        startDesktop(portalCase);
+        auto first = newSession();
+        first->request();
+        QTRY_VERIFY_WITH_TIMEOUT(grant || failure, 5000);
+        QVERIFY(!failure);
+        const QString token = grant->restoreToken;
+        QCOMPARE(token.isEmpty(), !persisting);
+        first.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(portalGot(QStringLiteral("Close")), 5000);
+
+        grant.reset();
+        auto second = newSession();
+        second->restoreFrom(persisting ? token : QStringLiteral("0b8ff2ec-52a8-4f2c-9d0f-b8a1a64b9e1f"));
+        second->request();
+        QTRY_VERIFY_WITH_TIMEOUT(grant || failure, 5000);
+        QVERIFY(!failure);
+        QTRY_COMPARE_WITH_TIMEOUT(portalCalls(QStringLiteral("OpenPipeWireRemote")), 2, 5000);
+        const QStringList sources = portalSaid.filter(QStringLiteral("SelectSources"));
+        QCOMPARE(sources.size(), 2);
+        const QString options = QStringLiteral("SelectSources types=1 multiple=True cursor_mode=4");
+        if (persisting) {
+            QCOMPARE(sources[0], options + QStringLiteral(" persist_mode=1"));
+            QCOMPARE(sources[1], options + QStringLiteral(" persist_mode=1 restore_token=") + token);
+            QVERIFY(!grant->restoreToken.isEmpty());
+            QVERIFY(grant->restoreToken != token);
+        } else {
+            QCOMPARE(sources, QStringList(2, options));
+            QVERIFY(grant->restoreToken.isEmpty());
+        }
+    }
+
+    // The desktop refuses to bring the grant back, each way it can: the
+    // session is closed and asked for again without the token, and granted.
+    void refusedRestoreAsksAgain_data()
+    {
+        QTest::addColumn<QString>("portalCase");
+        QTest::newRow("restore-fails") << "restore-fails";
+        QTest::newRow("restore-casts-nothing") << "restore-casts-nothing";
+        QTest::newRow("restore-invalid") << "restore-invalid";
+    }
+
+    void refusedRestoreAsksAgain()
+    {
+        QFETCH(QString, portalCase);
+        startDesktop(portalCase);
+        const QString token = QStringLiteral("0b8ff2ec-52a8-4f2c-9d0f-b8a1a64b9e1f");
+        auto session = newSession();
+        session->restoreFrom(token);
+        session->request();
+        QTRY_VERIFY_WITH_TIMEOUT(grant || failure, 5000);
+        QVERIFY2(!failure, qPrintable(portalSaid.join(" | ")));
+        QCOMPARE(grant->nodes, std::vector<std::uint32_t>{42});
+        QVERIFY(!grant->restoreToken.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(portalCalls(QStringLiteral("OpenPipeWireRemote")), 1, 5000);
+        const QString options = QStringLiteral("SelectSources types=1 multiple=True cursor_mode=4 persist_mode=1");
+        const qsizetype refused = portalSaid.indexOf(options + QStringLiteral(" restore_token=") + token);
+        const qsizetype closed = portalSaid.indexOf(QStringLiteral("Close"));
+        const qsizetype askedAgain = portalSaid.lastIndexOf(QStringLiteral("CreateSession"));
+        QVERIFY2(refused >= 0 && refused < closed && closed < askedAgain, qPrintable(portalSaid.join(" | ")));
+        QCOMPARE(portalSaid.at(askedAgain + 1), options);
+    }
+
+    // The user cancels the chooser that came up in place of the grant: that
+    // is a refusal, as at a first press, and nothing is asked again.
+    void userRefusalOfARestoreIsARefusal()
+    {
+        startDesktop(QStringLiteral("refuse"));
+        auto session = newSession();
+        session->restoreFrom(QStringLiteral("0b8ff2ec-52a8-4f2c-9d0f-b8a1a64b9e1f"));
+        session->request();
+        QTRY_VERIFY_WITH_TIMEOUT(failure.has_value(), 5000);
+        QCOMPARE(int(*failure), int(PortalSession::Failure::Refused));
+        // Where it asked again, that would come within this.
+        QTest::qWait(200);
+        QCOMPARE(portalCalls(QStringLiteral("CreateSession")), 1);
     }
 };
 

@@ -9,7 +9,8 @@
 # samples nothing; after the grant a press-drag-release picks the colour of a
 # native Wayland window and shows it magnified with the crosshair; off the
 # screen it picks white; PipeWire killed in the middle of a drag gives one box
-# and leaves the colour picked so far, and the next press tries again.
+# and leaves the colour picked so far, and once PipeWire is back the next
+# press brings the grant back and picks live.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
 
@@ -92,16 +93,13 @@ e2e_expect_eq "$(a11y html)" "#$kBackground" "the colour picked before PipeWire 
 a11y close-box
 e2e_wait_until 10000 no_box_open || e2e_fail "the box did not close"
 
-# PipeWire comes back; the next press starts a new session, with the
-# chooser again, and picks live.
+# PipeWire comes back; the next press starts a new session, which the
+# desktop grants without the chooser, as the grant was not taken back, and
+# picks live.
 # Streams are linked by WirePlumber, which comes back once PipeWire answers.
 desktop_restart pipewire
 desktop_restart wireplumber
 press_picker
-drag_to "$spotX" "$spotY"
-e2e_wait_until 20000 chooser_open || e2e_fail "the chooser did not appear at the press after PipeWire came back"
-answer_chooser share 20
-# Granted during the press, it picks live at once: off the screen, white.
 drag_to $((kWidth - 1)) $((kHeight - 1))
 e2e_wait_until 10000 html_is "#FFFFFF" || true
 pointer up >/dev/null

@@ -4,7 +4,8 @@
 # WirePlumber, one after the other. Each time the user gets one box that
 # names what went away, nothing is written into the fields meanwhile, and
 # once the service is back the next press picks live. Where the grant went
-# with the service, that press brings up the chooser again.
+# with the service (the portal keeps it), that press brings up the chooser
+# again; elsewhere the desktop brings the grant back without it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
 
@@ -75,9 +76,10 @@ kill_mid_drag portal "Der Dienst xdg-desktop-portal für die Bildschirmfreigabe 
 pick_live "the portal came back" chooser
 
 # The GNOME backend: mutter ends the cast it asked for, and its link goes.
+# The portal still holds the grant, and the new backend brings it back.
 cast_unlinked() { ! as_desktop_user pw-link -l | grep -q "tintomat:"; }
 kill_mid_drag portal-gnome "Der Dienst xdg-desktop-portal-gnome für die Bildschirmfreigabe wurde beendet." cast_unlinked
-pick_live "the GNOME backend came back" chooser
+pick_live "the GNOME backend came back"
 
 # WirePlumber: PipeWire drops the links it made, so the cast falls silent;
 # the new WirePlumber links it again, and the grant holds.

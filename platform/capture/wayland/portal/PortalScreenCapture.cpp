@@ -66,12 +66,21 @@ PortalScreenCapture::~PortalScreenCapture() { endSession(); }
 
 void PortalScreenCapture::start()
 {
+    picking_ = true;
     if (phase_ == Phase::Asking || phase_ == Phase::Casting)
         return;
     endSession();
     phase_ = Phase::Asking;
     portal_ = std::make_unique<PortalSession>(
         [this](PortalSession::Grant grant) {
+            restoreToken_ = grant.restoreToken;
+            // Released while the desktop asked, as at the press that brought
+            // up the chooser: the next press brings the grant back.
+            if (!picking_) {
+                dropSession();
+                phase_ = Phase::Idle;
+                return;
+            }
             streams_ = PipeWireStreams::Connect(std::move(grant.pipeWire), grant.nodes);
             if (!streams_) {
                 fail(textOf(PortalSession::Failure::NoPipeWire));
@@ -82,8 +91,12 @@ void PortalScreenCapture::start()
             phase_ = Phase::Casting;
         },
         [this](PortalSession::Failure why) {
+            // The user said no: the next press asks, with the chooser.
+            if (why == PortalSession::Failure::Refused)
+                restoreToken_.clear();
             fail(why == PortalSession::Failure::SessionClosed ? castEndedText() : textOf(why));
         });
+    portal_->restoreFrom(restoreToken_);
     portal_->request(chooserParent());
 }
 
@@ -100,8 +113,15 @@ QString PortalScreenCapture::chooserParent() const
     return QString::fromStdString(parent.handle);
 }
 
-// The cast goes on between presses, so that the next press picks at once.
-void PortalScreenCapture::stop() {}
+// The drag is over: the cast ends, and with it the desktop's notice that the
+// screen is shared. A request the desktop is still answering, its chooser
+// up, goes on for the grant's token.
+void PortalScreenCapture::stop()
+{
+    picking_ = false;
+    if (phase_ == Phase::Casting)
+        endSession();
+}
 
 ScreenCapture::Status PortalScreenCapture::status()
 {
@@ -252,12 +272,17 @@ void PortalScreenCapture::fail(String text)
     failureText_ = std::move(text);
     phase_ = Phase::Failed;
     streams_.reset();
-    // This may run inside one of the portal's own callbacks, so the session
-    // is closed once they have returned.
-    if (portal_) {
-        portal_->abandon();
-        portal_.release()->deleteLater();
-    }
+    dropSession();
+}
+
+// This may run inside one of the portal's own callbacks, so the session is
+// closed once they have returned.
+void PortalScreenCapture::dropSession()
+{
+    if (!portal_)
+        return;
+    portal_->abandon();
+    portal_.release()->deleteLater();
 }
 
 void PortalScreenCapture::endSession()

@@ -3,6 +3,8 @@
 #include "platform/capture/PortalParentWindow.h"
 #include "platform/capture/ScreenCapture.h"
 
+#include <QString>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,8 +18,10 @@ class PortalSession;
 // The screen read through the desktop's screen-cast portal, for Wayland
 // desktops such as GNOME and KDE: the first start() asks the desktop for
 // every monitor (its chooser may appear) and picks once the frames flow.
-// The grant is kept for the next presses, until the program ends or the
-// cast breaks off; after a failure the next start() asks afresh.
+// The cast lasts as long as the drag: stop() ends it, so that the desktop
+// no longer shows the screen as shared, and the next start() casts anew
+// with the grant's restore token, which the desktop honours without the
+// chooser while the program runs. The token lives in memory only.
 class PortalScreenCapture : public ScreenCapture {
 public:
     // parentWindow names the window the desktop's chooser belongs to; it is
@@ -48,6 +52,8 @@ private:
 
     QString chooserParent() const;
     void fail(String text);
+    // Lets go of the portal session; safe inside its own callbacks.
+    void dropSession();
     void endSession();
     // Notices a cast that broke off since the last look.
     void checkHealth();
@@ -58,6 +64,10 @@ private:
 
     std::function<PortalParentWindow()> parentWindow_;
     Phase phase_ = Phase::Idle;
+    // Between start() and stop(): a grant that comes after the release is
+    // only kept for its token.
+    bool picking_ = false;
+    QString restoreToken_;
     String failureText_;
     std::unique_ptr<PortalSession> portal_;
     std::unique_ptr<PipeWireStreams> streams_;

@@ -32,8 +32,8 @@ const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 
 constexpr uint kMonitorSource = 1;
 constexpr uint kCursorAsMetadata = 4;
-// The grant lasts while the program runs; no restore token is kept, since
-// the program writes no files.
+// The grant lasts while the program runs: its restore token is kept in
+// memory only, since the program writes no files.
 constexpr uint kPersistWhileRunning = 1;
 constexpr uint kPersistModeVersion = 4;
 
@@ -214,6 +214,8 @@ void PortalSession::selectSources()
                         {QStringLiteral("cursor_mode"), kCursorAsMetadata}};
     if (version_ >= kPersistModeVersion)
         options.insert(QStringLiteral("persist_mode"), kPersistWhileRunning);
+    if (restoring())
+        options.insert(QStringLiteral("restore_token"), restoreToken_);
     call(QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(sessionPath_)), options},
          Step::SelectSources, token);
 }
@@ -314,9 +316,13 @@ void PortalSession::onResponse(uint response, const QVariantMap& results)
     case Step::Start:
         readStreams(results.value(QStringLiteral("streams")), grant_);
         if (grant_.nodes.empty()) {
-            fail(Failure::Refused);
+            if (restoring())
+                askWithoutRestoring();
+            else
+                fail(Failure::Refused);
             return;
         }
+        grant_.restoreToken = results.value(QStringLiteral("restore_token")).toString();
         openRemote();
         break;
     default:
@@ -339,16 +345,40 @@ bool PortalSession::settingUp() const
 
 // A portal backend that the bus has just started for this very session may
 // fail it while it comes up (seen with xdg-desktop-portal 1.20 and its GNOME
-// backend restarted); the session is asked for once more then, afresh.
+// backend restarted); the session is asked for once more then, afresh. A
+// desktop that cannot bring a grant back may say so by failing the sources
+// or the start, or by casting nothing; the session is asked for again then,
+// as a first one is.
 void PortalSession::failOrAskAgain(Failure why)
 {
-    if (!backendStarted_ || askedAgain_) {
-        fail(why);
+    if (backendStarted_ && !askedAgain_) {
+        qCWarning(lcCapturePortal)
+            << "A portal backend started while the session was set up and it failed: asking again";
+        askedAgain_ = true;
+        backendStarted_ = false;
+        askAfresh();
         return;
     }
-    qCWarning(lcCapturePortal) << "A portal backend started while the session was set up and it failed: asking again";
-    askedAgain_ = true;
-    backendStarted_ = false;
+    if (restoring() && (step_ == Step::SelectSources || step_ == Step::Start)) {
+        askWithoutRestoring();
+        return;
+    }
+    fail(why);
+}
+
+// Whether the session asks the desktop to bring back an earlier grant; a
+// portal older than persist modes knows no restore tokens.
+bool PortalSession::restoring() const { return version_ >= kPersistModeVersion && !restoreToken_.isEmpty(); }
+
+void PortalSession::askWithoutRestoring()
+{
+    qCWarning(lcCapturePortal) << "The desktop did not bring back the earlier grant: asking for the screen again";
+    restoreToken_.clear();
+    askAfresh();
+}
+
+void PortalSession::askAfresh()
+{
     closeSession();
     grant_ = {};
     checkProperties();

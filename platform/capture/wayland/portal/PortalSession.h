@@ -35,12 +35,20 @@ public:
         FileDescriptor pipeWire;
         std::vector<std::uint32_t> nodes;
         std::vector<StreamPlacement> placements;
+        // Brings the same grant back in a later session without the
+        // chooser, while the program runs; empty where the desktop gives
+        // none.
+        QString restoreToken;
     };
 
     PortalSession(std::function<void(Grant)> granted, std::function<void(Failure)> failed);
     // Closes the session; the desktop stops casting.
     ~PortalSession() override;
 
+    // The next request asks the desktop to bring back the grant that gave
+    // restoreToken. Where the desktop refuses it, the request asks as a first
+    // one does.
+    void restoreFrom(const QString& restoreToken) { restoreToken_ = restoreToken; }
     // Asks for the session; the callbacks say how it went. At most one of
     // them is called, once, unless the session ends later, which calls
     // failed. parentWindow is the portal's parent_window for the chooser,
@@ -70,6 +78,9 @@ private:
     void call(const QString& method, const QVariantList& arguments, Step step, const QString& token);
     void fail(Failure why);
     void failOrAskAgain(Failure why);
+    bool restoring() const;
+    void askWithoutRestoring();
+    void askAfresh();
     bool settingUp() const;
     void closeSession();
     static QString newToken();
@@ -86,6 +97,7 @@ private:
     Step step_ = Step::Idle;
     uint version_ = 0;
     QString parentWindow_;
+    QString restoreToken_;
     QString requestPath_;
     QString sessionPath_;
     Grant grant_;
