@@ -146,8 +146,9 @@ void TScreen::ReadThen(const TRect& rect, std::function<void()> sample)
         SampleTickPixels(std::make_shared<TickPixels>(TickPixels{wanted, {}, std::move(monitors)}), sample);
         return;
     }
-    // The tick's pixels are sampled on the monitors that wanted was cut to,
-    // whatever the backend knows by the time they come.
+    // The tick's pixels are sampled on the monitors that wanted was cut to.
+    // Where the backend's monitors have changed by the time the pixels
+    // come, it may have read them for the new ones: the tick has none.
     // Pixels handed over inside fetch() come within the tick's own handler;
     // later ones come from the event loop and need the boundary.
     // The backend keeps the delivery until the pixels come, so it holds its
@@ -157,7 +158,8 @@ void TScreen::ReadThen(const TRect& rect, std::function<void()> sample)
     capture->fetch(wanted, [this, from, tick, wanted, monitors = std::move(monitors), sample,
                             fetching](const std::vector<TColor>& pixels) {
         const auto count = static_cast<std::size_t>(wanted.Width()) * static_cast<std::size_t>(wanted.Height());
-        if (from.expired() || tick != ticksAsked_ || pixels.size() != count)
+        const std::shared_ptr<ScreenCapture> capture = from.lock();
+        if (!capture || tick != ticksAsked_ || pixels.size() != count || capture->monitors() != monitors)
             return;
         auto got = std::make_shared<TickPixels>(TickPixels{wanted, pixels, monitors});
         if (*fetching)

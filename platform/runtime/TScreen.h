@@ -50,7 +50,8 @@ public:
     // otherwise later from the event loop, through the handler boundary.
     // Parts of rect off every monitor need no pixels. A tick that gets no
     // pixels runs nothing, nor one while the capture knows no monitor, nor
-    // one whose pixels come only after the next ReadThen() or StopReading().
+    // one whose monitors have changed by the time its pixels come, nor one
+    // whose pixels come only after the next ReadThen() or StopReading().
     void ReadThen(const TRect& rect, std::function<void()> sample);
 
 private:

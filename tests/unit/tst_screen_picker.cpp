@@ -34,6 +34,14 @@ namespace {
 constexpr TColor kCornflower = RGB(0x33, 0x66, 0xCC);
 constexpr TColor kOrange = RGB(250, 140, 20);
 
+bool onAnyMonitor(const Monitors& monitors, int x, int y)
+{
+    for (const TRect& m : monitors)
+        if (x >= m.Left && x < m.Right && y >= m.Top && y < m.Bottom)
+            return true;
+    return false;
+}
+
 // A screen of known pixels with the pointer wherever the test puts it, in
 // whatever state the test puts it. It records every rectangle read and how
 // often a session was started and stopped.
@@ -55,9 +63,9 @@ public:
     int stops = 0;
     int hotSpotQueries = 0;
     std::vector<TRect> reads;
-    // Runs after each read that got pixels, as a backend's own thread may
-    // change what it knows right after a frame was read.
-    std::function<void()> afterRead;
+    // Runs at the start of each read, as a backend's own thread may change
+    // what it knows between a tick's question and its read.
+    std::function<void()> duringRead;
 
     void start() override { ++starts; }
     void stop() override { ++stops; }
@@ -72,14 +80,16 @@ public:
     bool read(const TRect& rect, std::vector<TColor>& pixels) override
     {
         reads.push_back(rect);
+        if (duringRead)
+            duringRead();
         if (!pixelsCome)
             return false;
+        // Off its monitors, as it knows them now, it gives white, as the
+        // portal's backend does.
         pixels.clear();
         for (int y = rect.Top; y < rect.Bottom; ++y)
             for (int x = rect.Left; x < rect.Right; ++x)
-                pixels.push_back(colourAt(x, y));
-        if (afterRead)
-            afterRead();
+                pixels.push_back(onAnyMonitor(monitorList, x, y) ? colourAt(x, y) : clWhite);
         return true;
     }
     void fetch(const TRect& rect, const Delivery& deliver) override
@@ -102,14 +112,6 @@ public:
 // Every pixel differs from its neighbours in red and green, and blue
 // mixes both, so a shifted, flipped or swapped copy shows.
 TColor coordinates(int x, int y) { return RGB(x & 0xFF, y & 0xFF, (x + y) & 0xFF); }
-
-bool onAnyMonitor(const Monitors& monitors, int x, int y)
-{
-    for (const TRect& m : monitors)
-        if (x >= m.Left && x < m.Right && y >= m.Top && y < m.Bottom)
-            return true;
-    return false;
-}
 
 // The first magnifier pixel that differs from what the rule expects, or an
 // empty text.
@@ -430,30 +432,36 @@ private slots:
 
     // What a backend knows may change between a tick's read and its
     // sampling: a stream that ends on its own thread, outputs that come and
-    // go. The tick samples the pixels it got, on the monitors it asked
-    // about, whatever the backend says by then.
-    void pixelsOfATickAreSampledAsTheyWereRead_data()
+    // go. Pixels read while the session was Ready are the screen's, and the
+    // tick samples them whatever the session says by then; where the
+    // monitors changed meanwhile, the backend may have read them for other
+    // monitors than the tick asked about, and the tick has no pixels.
+    void tickWhoseBackendChangesMeanwhile_data()
     {
         QTest::addColumn<bool>("later");
         QTest::addColumn<ScreenCapture::Status>("statusThen");
         QTest::addColumn<Monitors>("monitorsThen");
+        QTest::addColumn<bool>("sampled");
         const Monitors same{Rect(0, 0, 1920, 1080)};
         for (const bool later : {false, true}) {
             const char* when = later ? "from the event loop" : "at once";
-            QTest::addRow("the session fails, pixels %s", when) << later << ScreenCapture::Status::Failed << same;
+            QTest::addRow("the session fails, pixels %s", when)
+                << later << ScreenCapture::Status::Failed << same << true;
             QTest::addRow("the session waits again, pixels %s", when)
-                << later << ScreenCapture::Status::Pending << same;
-            QTest::addRow("every monitor gone, pixels %s", when) << later << ScreenCapture::Status::Ready << Monitors{};
+                << later << ScreenCapture::Status::Pending << same << true;
+            QTest::addRow("every monitor gone, pixels %s", when)
+                << later << ScreenCapture::Status::Ready << Monitors{} << false;
             QTest::addRow("the monitor moved away, pixels %s", when)
-                << later << ScreenCapture::Status::Ready << Monitors{Rect(1920, 0, 3840, 1080)};
+                << later << ScreenCapture::Status::Ready << Monitors{Rect(1920, 0, 3840, 1080)} << false;
         }
     }
 
-    void pixelsOfATickAreSampledAsTheyWereRead()
+    void tickWhoseBackendChangesMeanwhile()
     {
         QFETCH(bool, later);
         QFETCH(ScreenCapture::Status, statusThen);
         QFETCH(Monitors, monitorsThen);
+        QFETCH(bool, sampled);
         screen->colourAt = coordinates;
         screen->deferFetches = later;
         auto form = TintomatTestSupport::newWindow();
@@ -467,10 +475,17 @@ private slots:
             change();
             screen->deliverDeferred(0);
         } else {
-            screen->afterRead = change;
+            screen->duringRead = change;
             tickPicker(*form);
         }
 
+        QVERIFY(TintomatTestSupport::boxTexts().empty());
+        if (!sampled) {
+            QCOMPARE(fieldsOf(*form), QString("0 0 0"));
+            QVERIFY(!form->magnifier->HasPicture());
+            releasePicker(*form);
+            return;
+        }
         QCOMPARE(fieldsOf(*form), QString(decimalTexts(coordinates(116, 116))));
         const QString difference = firstMagnifierDifference(*form, [](int x, int y) {
             return x == kCrosshairLine || y == kCrosshairLine
@@ -478,7 +493,6 @@ private slots:
                        : coordinates(100 + kSquareStart + x / kMagnification, 100 + kSquareStart + y / kMagnification);
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        QVERIFY(TintomatTestSupport::boxTexts().empty());
         releasePicker(*form);
     }
 
