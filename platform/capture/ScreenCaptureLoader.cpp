@@ -4,13 +4,8 @@
 #include "x11/X11Backends.h"
 #endif
 
-#ifdef TINTOMAT_WITH_PORTAL
-#include "platform/capture/wayland/portal/PortalCaptureFactory.h"
 #include "PortalParentWindow.h"
-#endif
-#ifdef TINTOMAT_WITH_WLROOTS
-#include "platform/capture/wayland/wlroots/WlrootsCaptureFactory.h"
-#endif
+#include "ScreenCaptureModuleLoader.h"
 
 #include "wayland/WaylandSocketProbe.h"
 
@@ -43,22 +38,34 @@ bool always() { return true; }
 bool onX11Desktop() { return x11::RunsOnX11() && !onWaylandDesktop(); }
 #endif
 
-#ifdef TINTOMAT_WITH_WLROOTS
-bool onSway() { return onWaylandDesktop() && wlroots::Suits(); }
-
-// Forced where no compositor answers, it cannot read the screen.
-std::shared_ptr<ScreenCapture> makeWlrootsScreenCapture()
+// The Wayland captures are modules, loaded only here, once the desktop is
+// a Wayland compositor's or the capture is forced; one that is missing
+// suits no desktop and, forced, cannot read the screen.
+template <const char* name>
+bool moduleSuits()
 {
-    std::shared_ptr<ScreenCapture> capture = wlroots::OpenScreenCapture();
+    if (!onWaylandDesktop())
+        return false;
+    const ScreenCaptureModule* module = LoadScreenCaptureModule(name);
+    return module && module->suits();
+}
+
+// Forced where it cannot read this desktop (for wlroots: no compositor
+// answers), it cannot read the screen.
+template <const char* name>
+std::shared_ptr<ScreenCapture> makeFromModule()
+{
+    const ScreenCaptureModule* module = LoadScreenCaptureModule(name);
+    const ScreenCaptureHost host{&MainWindowAsPortalParent};
+    std::shared_ptr<ScreenCapture> capture = module ? module->make(host) : nullptr;
     return capture ? capture : MakeNullScreenCapture();
 }
-#endif
 
+#ifdef TINTOMAT_WITH_WLROOTS
+constexpr char kWlroots[] = "wlroots";
+#endif
 #ifdef TINTOMAT_WITH_PORTAL
-std::shared_ptr<ScreenCapture> makePortalScreenCapture()
-{
-    return wayland::MakePortalScreenCapture(&MainWindowAsPortalParent);
-}
+constexpr char kPortal[] = "portal";
 #endif
 
 const auto kBackends = std::to_array<ScreenCaptureBackend>({
@@ -66,10 +73,10 @@ const auto kBackends = std::to_array<ScreenCaptureBackend>({
     {"x11", &onX11Desktop, &x11::MakeScreenCapture},
 #endif
 #ifdef TINTOMAT_WITH_WLROOTS
-    {"wlroots", &onSway, &makeWlrootsScreenCapture},
+    {kWlroots, &moduleSuits<kWlroots>, &makeFromModule<kWlroots>},
 #endif
 #ifdef TINTOMAT_WITH_PORTAL
-    {"portal", &onWaylandDesktop, &makePortalScreenCapture},
+    {kPortal, &moduleSuits<kPortal>, &makeFromModule<kPortal>},
 #endif
     {"null", &always, &MakeNullScreenCapture},
 });

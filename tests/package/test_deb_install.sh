@@ -66,6 +66,8 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6; do
     e2e_expect_eq "$(yes_if listed "$library" "$depends")" yes "Depends names $library: $depends"
 done
 e2e_expect_eq "$(yes_if listed qt6-translations-l10n "$depends")" yes "Depends names Qt's translations: $depends"
+# and PipeWire, which only the portal's screen-capture module links.
+e2e_expect_eq "$(yes_if listed libpipewire-0.3-0 "$depends")" yes "Depends names PipeWire: $depends"
 
 dpkg -x "$deb" "$root"
 share=$root/usr/share
@@ -105,3 +107,15 @@ echo "ok - the window of the unpacked program is mapped"
 e2e_expect_eq "$(e2e_window_class)" "$(sed -n 's/^StartupWMClass=//p' "$entry")" \
     "the installed entry's StartupWMClass is the window's class"
 e2e_expect_eq "$(e2e_close_request)" 0 "a close request ends it with exit code 0"
+
+# The Wayland screen captures are modules that the program loads from the
+# package's folder only when they are chosen; forced, each loads there.
+for capture in portal wlroots; do
+    : >"$E2E_TMP/app.log"
+    TINTOMAT_SCREEN_CAPTURE=$capture e2e_start_app "${command[@]:1}"
+    e2e_expect_eq "$(grep -o "the $capture screen capture is loaded from $root/usr/lib/.*" "$E2E_TMP/app.log" |
+        sed "s|$root/usr/lib/\(.*/\)\?tintomat/||")" \
+        "the $capture screen capture is loaded from tintomat-capture-$capture.so" \
+        "forced, the $capture capture loads from the package's folder"
+    e2e_expect_eq "$(e2e_close_request)" 0 "with the $capture capture a close request ends it with exit code 0"
+done

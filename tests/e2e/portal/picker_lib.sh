@@ -96,9 +96,11 @@ picker_start() {
     kWidth=${sizes[0]%x*}
     kHeight=${sizes[0]#*x}
     mutter_session_start "${sizes[@]}"
-    # The programs must be readable by the test user wherever the build lies.
-    cp "${TINTOMAT_BIN:?}" "${TINTOMAT_COLOUR_WINDOW:?}" "$(dirname "${BASH_SOURCE[0]}")"/*.py "$MUTTER_TMP/"
-    chmod -R a+rX "$MUTTER_TMP"/*.py "$MUTTER_TMP/tintomat" "$MUTTER_TMP/wayland-colour-window"
+    # The programs, and the program's screen-capture modules, must be
+    # readable by the test user wherever the build lies.
+    cp "${TINTOMAT_BIN:?}" "$(dirname "$TINTOMAT_BIN")"/tintomat-capture-*.so "${TINTOMAT_COLOUR_WINDOW:?}" \
+        "$(dirname "${BASH_SOURCE[0]}")"/*.py "$MUTTER_TMP/"
+    chmod -R a+rX "$MUTTER_TMP"/*.py "$MUTTER_TMP"/tintomat* "$MUTTER_TMP/wayland-colour-window"
     start_input
 
     desktop_start colour "$MUTTER_TMP/wayland-colour-window" "$kBackground"

@@ -164,13 +164,16 @@ sway_pointer_follow_layout() {
 }
 
 # sway_user_program FILE: the path of a copy of the program FILE that the
-# session's user may run, wherever the build lies.
+# session's user may run, wherever the build lies, with the screen-capture
+# modules that lie beside it.
 sway_user_program() {
-    local copy
+    local copy modules
     copy="$SWAY_RUNTIME/bin/$(basename "$1")"
     if [[ ! -x $copy ]]; then
         mkdir -p "$SWAY_RUNTIME/bin"
         cp "$1" "$copy"
+        modules=("$(dirname "$1")"/tintomat-capture-*.so)
+        [[ -e ${modules[0]} ]] && cp "${modules[@]}" "$SWAY_RUNTIME/bin/"
         ((EUID == 0)) && chown -R "$SWAY_USER:" "$SWAY_RUNTIME/bin"
     fi
     echo "$copy"

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ScreenCaptureModule.h"
+
+// The entry of the screen-capture module tintomat-capture-<name>.so, looked
+// for next to the program and then in the folder the install puts it in;
+// null, with a line in the tintomat.capture.loader log, where it is not
+// there, does not load, or was built for another version. A module once
+// loaded stays loaded until the program ends.
+const ScreenCaptureModule* LoadScreenCaptureModule(const char* name);
