@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <cstring>
 
@@ -15,10 +16,16 @@ TINTOMAT_LOGGING_CATEGORY(lcCaptureLoader, "tintomat.capture.loader")
 
 namespace {
 
+// TINTOMAT_CAPTURE_MODULE_DIR first, for programs that lie elsewhere than
+// the modules, such as the tests.
 QStringList moduleFolders()
 {
     const QDir program(QCoreApplication::applicationDirPath());
-    return {program.path(), QDir::cleanPath(program.filePath(QStringLiteral(TINTOMAT_MODULE_DIR_FROM_PROGRAM)))};
+    QStringList folders{program.path(),
+                        QDir::cleanPath(program.filePath(QStringLiteral(TINTOMAT_MODULE_DIR_FROM_PROGRAM)))};
+    if (const QString named = qEnvironmentVariable("TINTOMAT_CAPTURE_MODULE_DIR"); !named.isEmpty())
+        folders.prepend(named);
+    return folders;
 }
 
 using Entry = const ScreenCaptureModule* (*)();
