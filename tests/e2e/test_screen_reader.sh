@@ -104,10 +104,11 @@ stop_orca() {
 trap stop_orca EXIT
 
 # What Orca has said since the mark, one line each, without its voice
-# settings and the full stop it adds.
+# settings (Orca 48 nests the voice's family in them) and the full stop it
+# adds.
 speech_since_mark() {
     tail -n "+$((SPEECH_MARK + 1))" "$kOrcaLog" |
-        sed -nE "s/^[0-9:.]+ - SPEECH OUTPUT: '(.*)' ?\{[^{}]*\}$/\1/p" |
+        sed -nE "s/^[0-9:.]+ - SPEECH OUTPUT: '(.*)' ?\{.*\}$/\1/p" |
         sed -E 's/ +$//; s/\.$//'
 }
 
@@ -115,8 +116,10 @@ mark_speech() {
     SPEECH_MARK=$(wc -l <"$kOrcaLog")
 }
 
+# Orca 48 writes that it clears its caches every two seconds, also when
+# nothing happens: those lines do not count.
 _log_size() {
-    stat -c %s "$kOrcaLog"
+    grep -cv -- 'Clearing .*cache' "$kOrcaLog" || true
 }
 
 _orca_still_for() {
@@ -137,7 +140,8 @@ wait_until_said() {
     wait_until_quiet
 }
 
-# wait_until_quiet [MS]: until Orca's log has been still for MS.
+# wait_until_quiet [MS]: until Orca's log has been still for MS, but for
+# its cache clearings.
 wait_until_quiet() {
     QUIET_SIZE=
     QUIET_SINCE=0
@@ -216,8 +220,10 @@ wait_until_said "^Rot: text"
 show_speech "a Tab round"
 round=$(speech_since_mark)
 e2e_expect_eq "$(grep -cE -- "$kColourLine" <<<"$round")" 1 "a Tab round: one colour line"
-e2e_expect_eq "$(grep -E -- "$kColourLine" <<<"$round")" \
-    "Alle Kanäle #000000, Rot 0, Grün 0, Blau 0 spin button" "a Tab round: the stepper reads the colour as its value"
+# Orca 43 says the value before the role, Orca 48 after it.
+stepper_line='^Alle Kanäle (#000000, Rot 0, Grün 0, Blau 0 spin button|spin button #000000, Rot 0, Grün 0, Blau 0)$'
+e2e_expect_eq "$(grep -E -- "$kColourLine" <<<"$round" | grep -cE -- "$stepper_line")" 1 \
+    "a Tab round: the stepper reads the colour as its value"
 
 # Typing a number is heard once, when it is complete.
 mark_speech
@@ -341,7 +347,8 @@ _box_shows() {
 }
 e2e_wait_until 10000 _box_shows || { show_speech "no error box"; e2e_fail "no error box came up"; }
 e2e_focus "$(e2e_other_windows | head -n 1)"
-wait_until_said "^OK push button$"
+# Orca 48 names the role "button", Orca 43 "push button".
+wait_until_said "^OK (push )?button$"
 show_speech "the error box"
 e2e_expect_eq "$(speech_since_mark | grep -cE "^'[0-9]*\.' ist kein gültiger Integerwert$")" 1 "the error box is read out"
 expect_no_colour "the error box"
