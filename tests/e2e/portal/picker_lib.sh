@@ -55,9 +55,12 @@ pointer() {
 a11y() { as_desktop_user python3 "$MUTTER_TMP/tintomat_a11y.py" "$@"; }
 answer_chooser() { as_desktop_user python3 "$MUTTER_TMP/answer_chooser.py" "$@"; }
 
-# One frame of the first monitor as raw RGB.
+# One frame of the first monitor as raw RGB. A grab that gets no frame
+# fails after a while, so that the wait around it can try again or give up,
+# rather than hang the test.
+readonly kGrabTimeout=10
 grab_screen() {
-    as_desktop_user gst-launch-1.0 -q pipewiresrc path="$screen_node" num-buffers=1 ! videoconvert ! \
+    as_desktop_user timeout "$kGrabTimeout" gst-launch-1.0 -q pipewiresrc path="$screen_node" num-buffers=1 ! videoconvert ! \
         video/x-raw,format=RGB ! filesink location="$MUTTER_WORK/screen.rgb" >/dev/null 2>&1
 }
 frame() { python3 "$MUTTER_TMP/screen_frame.py" "$MUTTER_WORK/screen.rgb" "$kWidth" "$kHeight" "$@"; }
