@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <csignal>
 #include <cstring>
 
 // A PipeWire daemon of the test's own, with a socket in a runtime folder of
@@ -38,6 +40,8 @@ public:
         daemon_.setProcessEnvironment(environment);
         daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         daemon_.setStandardOutputFile(QProcess::nullDevice());
+        // A test that crashes leaves no daemon behind.
+        daemon_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         daemon_.start(QStringLiteral("pipewire"), {QStringLiteral("-c"), config.fileName()});
         QVERIFY2(daemon_.waitForStarted(10000), "the pipewire daemon did not start");
         QTRY_VERIFY2_WITH_TIMEOUT(connect().valid() || daemon_.state() != QProcess::Running,

@@ -155,7 +155,8 @@ private slots:
     }
 
     // A monitor that changes its mode sends frames of another size and byte
-    // order on the same node; they are read as what they now are.
+    // order on the same node; they are read as what they now are, and the
+    // old frame is not read in between.
     void newFormatOnTheSameNode()
     {
         STEP(startSource(kScreen, Source::Order::BGRx));
@@ -163,6 +164,10 @@ private slots:
         STEP(sendAndWait({1, {1, 1}}));
         constexpr TPoint larger{51, 29};
         source->renegotiate(larger, Source::Order::RGBx);
+        // The buffers of the old format go with it, the held frame too.
+        QTRY_COMPARE_WITH_TIMEOUT(snapshot().frameSize, TPoint{}, kPatience);
+        std::vector<TColor> pixels(1, -1);
+        QVERIFY(!streams->read(0, {0, 0, 1, 1}, {0, 0}, 1, pixels));
         STEP(sendAndWait({2, {3, 3}}));
         STEP(verifyFrameShows(2, larger));
     }
