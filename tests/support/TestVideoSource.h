@@ -349,8 +349,8 @@ private:
     static void onTimer(void* data, std::uint64_t)
     {
         auto& source = *static_cast<TestVideoSource*>(data);
-        if (source.sendLocked({++source.flowSeed_ % 5, {source.flowSeed_ % 7, 3}, Buffer::Spoil::None}))
-            ++source.flowSent_;
+        ++source.flowSeed_;
+        source.sendLocked({source.flowSeed_ % 5, {source.flowSeed_ % 7, 3}, Buffer::Spoil::None});
     }
 
     static constexpr pw_registry_events kRegistryEvents = [] {
@@ -393,5 +393,4 @@ private:
     Order order_ = Order::BGRx;
     std::uint64_t sequence_ = 0;
     int flowSeed_ = 0;
-    std::uint64_t flowSent_ = 0;
 };
