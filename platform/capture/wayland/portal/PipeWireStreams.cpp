@@ -10,6 +10,7 @@
 #include <spa/pod/builder.h>
 #include <spa/utils/result.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -68,8 +69,26 @@ std::optional<MappedFrame::ByteOrder> byteOrderOf(spa_video_format format)
     }
 }
 
+// The node names of mutter's screen-cast streams: its process's name, as
+// the headless test desktop runs it and as GNOME Shell does.
+bool isMutterNode(const char* name)
+{
+    return name && (std::strcmp(name, "mutter") == 0 || std::strcmp(name, "gnome-shell") == 0);
+}
+
 // The raw video formats of four bytes a pixel, at any size and rate.
-const spa_pod* videoFormats(spa_pod_builder& builder)
+//
+// mutter skips a frame that comes within 1 / max frame rate of the buffer
+// before it, a pointer-only one too. Since mutter 48 every monitor's stream
+// sends a pointer-only buffer whenever any monitor prepares a frame, and
+// records its own frame in an idle callback after its paint, by when the
+// next monitor has prepared its frame: with two monitors, one stream can
+// skip every frame as too early for as long as the cast runs.
+// A max frame rate of 0/0 lies within any range by PipeWire's comparison,
+// which multiplies across, and mutter limits only a rate above zero. Frames
+// still come at most once a repaint. Other compositors may divide by it, so
+// only mutter's nodes are offered it.
+const spa_pod* videoFormats(spa_pod_builder& builder, bool unlimitedRate)
 {
     spa_rectangle defaultSize{1920, 1080};
     spa_rectangle smallest{1, 1};
@@ -77,13 +96,20 @@ const spa_pod* videoFormats(spa_pod_builder& builder)
     spa_fraction defaultRate{0, 1};
     spa_fraction slowest{0, 1};
     spa_fraction fastest{1000, 1};
-    return static_cast<const spa_pod*>(spa_pod_builder_add_object(
-        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
-        SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
-        SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRA,
-                               SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA),
-        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defaultSize, &smallest, &largest),
-        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defaultRate, &slowest, &fastest)));
+    spa_pod_frame frame;
+    spa_pod_builder_push_object(&builder, &frame, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat);
+    spa_pod_builder_add(&builder, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
+                        SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
+                        SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRA,
+                                               SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA),
+                        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defaultSize, &smallest, &largest),
+                        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defaultRate, &slowest, &fastest),
+                        0);
+    if (unlimitedRate) {
+        spa_fraction unlimited{0, 0};
+        spa_pod_builder_add(&builder, SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_Fraction(&unlimited), 0);
+    }
+    return static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame));
 }
 
 std::chrono::steady_clock::time_point frameTimeOf(const spa_buffer& buffer)
@@ -180,6 +206,24 @@ struct StreamEvents {
         stream.owner->onProcess(stream);
     }
 
+    static void globalAdded(void* data, uint32_t id, uint32_t, const char* type, uint32_t, const spa_dict* props)
+    {
+        auto& streams = *static_cast<PipeWireStreams*>(data);
+        if (streams.nodesListed_ || !type || std::strcmp(type, PW_TYPE_INTERFACE_Node) != 0 || !props)
+            return;
+        if (isMutterNode(spa_dict_lookup(props, PW_KEY_NODE_NAME)))
+            streams.mutterNodes_.push_back(id);
+    }
+
+    static void coreDone(void* data, uint32_t id, int seq)
+    {
+        auto& streams = *static_cast<PipeWireStreams*>(data);
+        if (id == PW_ID_CORE && seq == streams.nodesListedSequence_) {
+            streams.nodesListed_ = true;
+            pw_thread_loop_signal(streams.loop_, false);
+        }
+    }
+
     // The compositor ends a cast by removing its node; the stream itself may
     // just fall idle then.
     static void globalRemoved(void* data, uint32_t id)
@@ -217,6 +261,7 @@ const pw_stream_events kStreamEvents = [] {
 const pw_registry_events kRegistryEvents = [] {
     pw_registry_events events{};
     events.version = PW_VERSION_REGISTRY_EVENTS;
+    events.global = StreamEvents::globalAdded;
     events.global_remove = StreamEvents::globalRemoved;
     return events;
 }();
@@ -225,6 +270,7 @@ const pw_core_events kCoreEvents = [] {
     pw_core_events events{};
     events.version = PW_VERSION_CORE_EVENTS;
     events.error = StreamEvents::coreError;
+    events.done = StreamEvents::coreDone;
     return events;
 }();
 
@@ -259,6 +305,7 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(FileDescriptor pipeWir
         streams->registryListener_ = std::make_unique<spa_hook>();
         pw_registry_add_listener(streams->registry_, streams->registryListener_.get(), &kRegistryEvents,
                                  streams.get());
+        streams->awaitNodesListed();
     }
     for (const std::uint32_t node : nodes) {
         auto stream = std::make_unique<Stream>();
@@ -274,7 +321,11 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(FileDescriptor pipeWir
         pw_stream_add_listener(stream->stream, &stream->listener, &kStreamEvents, stream.get());
         std::uint8_t storage[1024];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
-        const spa_pod* params[] = {videoFormats(builder)};
+        const bool mutter = std::find(streams->mutterNodes_.begin(), streams->mutterNodes_.end(), node) !=
+                            streams->mutterNodes_.end();
+        if (mutter)
+            qCDebug(lcCapturePipeWire, "Node %u is mutter's: its frames are asked for without a frame limit", node);
+        const spa_pod* params[] = {videoFormats(builder, mutter)};
         const int connected = pw_stream_connect(
             stream->stream, PW_DIRECTION_INPUT, node,
             static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
@@ -286,6 +337,20 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(FileDescriptor pipeWir
     if (streams->streams_.empty())
         return nullptr;
     return streams;
+}
+
+// The registry lists every node before the answer to a sync that follows
+// it, so once that has come the compositor's nodes are known. Called with
+// the loop locked.
+void PipeWireStreams::awaitNodesListed()
+{
+    nodesListedSequence_ = pw_core_sync(core_, PW_ID_CORE, 0);
+    while (!nodesListed_ && health_.load() == Health::Running) {
+        if (pw_thread_loop_timed_wait(loop_, 2) != 0) {
+            qCWarning(lcCapturePipeWire, "PipeWire did not list its nodes within 2 s");
+            return;
+        }
+    }
 }
 
 PipeWireStreams::~PipeWireStreams()

@@ -77,6 +77,7 @@ private:
     void onProcess(Stream& stream);
     static void logBufferWithoutFrame(Stream& stream, const spa_buffer& buffer);
     void onGone(Health why);
+    void awaitNodesListed();
 
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
@@ -85,6 +86,11 @@ private:
     // Tells when a stream's node goes.
     pw_registry* registry_ = nullptr;
     std::unique_ptr<spa_hook> registryListener_;
+    // The nodes mutter casts, as the registry listed them before the
+    // streams connected.
+    std::vector<std::uint32_t> mutterNodes_;
+    int nodesListedSequence_ = -1;
+    bool nodesListed_ = false;
     std::vector<std::unique_ptr<Stream>> streams_;
     std::atomic<Health> health_{Health::Running};
     std::atomic<std::uint64_t> cursorStamps_{0};
