@@ -1,10 +1,14 @@
 #include "platform/capture/wayland/portal/CursorMeta.h"
 #include "platform/capture/wayland/portal/FrameBuffer.h"
 #include "platform/capture/wayland/portal/FrameRegion.h"
+#include "platform/capture/wayland/portal/StreamFormat.h"
 #include "platform/capture/wayland/portal/StreamLayout.h"
 
 #include <spa/buffer/buffer.h>
 #include <spa/buffer/meta.h>
+#include <spa/param/video/format-utils.h>
+#include <spa/pod/builder.h>
+#include <spa/pod/filter.h>
 
 #include <QTest>
 
@@ -96,13 +100,29 @@ std::vector<std::uint8_t> frameBytes(MappedFrame::ByteOrder order)
 
 TColor expectedAt(int x, int y) { return RGB(10 * x + y, 100 + y, 200 + x); }
 
+// A monitor's formats as mutter offers them with shared-memory buffers: any
+// size, and a max frame rate between 1 and the monitor's 60 Hz.
+const spa_pod* mutterOffer(spa_pod_builder& builder)
+{
+    spa_rectangle size{1280, 800}, smallest{1, 1}, largest{16384, 16386};
+    spa_fraction noRate{0, 1}, refresh{60, 1}, slowest{1, 1};
+    return static_cast<const spa_pod*>(spa_pod_builder_add_object(
+        &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType, SPA_POD_Id(SPA_MEDIA_TYPE_video),
+        SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
+        SPA_POD_Id(SPA_VIDEO_FORMAT_BGRx), SPA_FORMAT_VIDEO_size,
+        SPA_POD_CHOICE_RANGE_Rectangle(&size, &smallest, &largest), SPA_FORMAT_VIDEO_framerate,
+        SPA_POD_Fraction(&noRate), SPA_FORMAT_VIDEO_maxFramerate,
+        SPA_POD_CHOICE_RANGE_Fraction(&refresh, &slowest, &refresh)));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SpoilBuffer)
 
 // The pure parts of reading the screen through a screen cast: where each
 // monitor's stream lies on the screen, the pointer in a buffer's metadata,
-// which buffers carry a frame, and a region read out of a mapped frame.
+// which buffers carry a frame, a region read out of a mapped frame, and the
+// format settled with mutter.
 class TestScreenCastFrames : public QObject {
     Q_OBJECT
 
@@ -223,6 +243,38 @@ private slots:
 
     // Every pixel of rect inside the frame gets its colour at its place in
     // the picture; every other pixel of the picture is left alone.
+    // The format PipeWire settles between mutter's offer and the formats
+    // asked for, as it does when it links the streams: the unlimited rate
+    // must lie within mutter's range, or no frame would come at all, and
+    // must reach mutter as a rate of zero, which it does not limit.
+    void maxFrameRateSettledWithMutter_data()
+    {
+        QTest::addColumn<bool>("unlimitedRate");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("unlimited") << true << 0;
+        QTest::newRow("as mutter offers") << false << 60;
+    }
+    void maxFrameRateSettledWithMutter()
+    {
+        QFETCH(bool, unlimitedRate);
+        QFETCH(int, rate);
+        std::uint8_t offerStorage[1024], askedStorage[1024], settledStorage[1024];
+        spa_pod_builder offerBuilder = SPA_POD_BUILDER_INIT(offerStorage, sizeof(offerStorage));
+        spa_pod_builder askedBuilder = SPA_POD_BUILDER_INIT(askedStorage, sizeof(askedStorage));
+        spa_pod_builder settledBuilder = SPA_POD_BUILDER_INIT(settledStorage, sizeof(settledStorage));
+        spa_pod* settled = nullptr;
+
+        QCOMPARE(spa_pod_filter(&settledBuilder, &settled, mutterOffer(offerBuilder),
+                                VideoFormats(askedBuilder, unlimitedRate)),
+                 0);
+        QVERIFY(settled);
+        QCOMPARE(spa_pod_fixate(settled), 0);
+        spa_video_info_raw info{};
+        QVERIFY(spa_format_video_raw_parse(settled, &info) >= 0);
+        QCOMPARE(info.format, SPA_VIDEO_FORMAT_BGRx);
+        QCOMPARE(static_cast<int>(info.max_framerate.num), rate);
+    }
+
     void regionOfAFrame()
     {
         QFETCH(int, order);
