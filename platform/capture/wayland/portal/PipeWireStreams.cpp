@@ -29,6 +29,9 @@ struct PipeWireStreams::Stream {
     MappedFrame::ByteOrder heldOrder = MappedFrame::ByteOrder::BGRx;
     bool streamed = false;
     bool bufferWithoutFrameLogged = false;
+    // Cast by mutter, and whether its frames are asked for without a limit.
+    bool mutter = false;
+    bool unlimitedRate = false;
     // The newest frame, kept from the compositor until a newer one comes.
     pw_buffer* held = nullptr;
     Snapshot snapshot;
@@ -277,24 +280,57 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(FileDescriptor pipeWir
             continue;
         }
         pw_stream_add_listener(stream->stream, &stream->listener, &kStreamEvents, stream.get());
-        std::uint8_t storage[1024];
-        spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
-        const bool mutter = std::find(streams->mutterNodes_.begin(), streams->mutterNodes_.end(), node) !=
-                            streams->mutterNodes_.end();
-        if (mutter)
-            qCDebug(lcCapturePipeWire, "Node %u is mutter's: its frames are asked for without a frame limit", node);
-        const spa_pod* params[] = {VideoFormats(builder, mutter)};
-        const int connected = pw_stream_connect(
-            stream->stream, PW_DIRECTION_INPUT, node,
-            static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
-        if (connected < 0)
-            qCWarning(lcCapturePipeWire, "Connecting the stream of node %u failed: %s", node, spa_strerror(connected));
+        stream->mutter = std::find(streams->mutterNodes_.begin(), streams->mutterNodes_.end(), node) !=
+                         streams->mutterNodes_.end();
+        connectStream(*stream);
         streams->streams_.push_back(std::move(stream));
     }
     pw_thread_loop_unlock(streams->loop_);
     if (streams->streams_.empty())
         return nullptr;
     return streams;
+}
+
+void PipeWireStreams::connectStream(Stream& stream)
+{
+    std::uint8_t storage[1024];
+    spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
+    const spa_pod* params[] = {VideoFormats(builder, stream.unlimitedRate)};
+    const int connected = pw_stream_connect(
+        stream.stream, PW_DIRECTION_INPUT, stream.node,
+        static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
+    if (connected < 0)
+        qCWarning(lcCapturePipeWire, "Connecting the stream of node %u failed: %s", stream.node,
+                  spa_strerror(connected));
+}
+
+// mutter 48 can keep a stream from ever sending a frame, skipping each as
+// too early after a pointer-only buffer (see VideoFormats); such a stream of
+// mutter's connects anew, asking without a frame limit. Only then: mutter 43
+// sends its first frame at once, and loses pointer moves without its limit.
+void PipeWireStreams::askStarvedStreamsWithoutFrameLimit()
+{
+    pw_thread_loop_lock(loop_);
+    for (const std::unique_ptr<Stream>& stream : streams_) {
+        std::uint64_t frames = 0, buffersWithoutFrame = 0;
+        {
+            const std::lock_guard lock(framesLock_);
+            frames = stream->snapshot.frames;
+            buffersWithoutFrame = stream->snapshot.buffersWithoutFrame;
+        }
+        if (!stream->mutter || stream->unlimitedRate || frames > 0 ||
+            buffersWithoutFrame < kBuffersWithoutFrameBeforeUnlimited)
+            continue;
+        qCDebug(lcCapturePipeWire,
+                "The stream of node %u sent %llu buffers but no frame: it connects anew without a frame limit",
+                stream->node, static_cast<unsigned long long>(buffersWithoutFrame));
+        // The stream's end here is the program's own, not the cast's.
+        stream->streamed = false;
+        pw_stream_disconnect(stream->stream);
+        stream->unlimitedRate = true;
+        connectStream(*stream);
+    }
+    pw_thread_loop_unlock(loop_);
 }
 
 // The registry lists every node before the answer to a sync that follows
@@ -367,6 +403,7 @@ void PipeWireStreams::onProcess(Stream& stream)
     pw_buffer* newest = nullptr;
     std::optional<TPoint> cursor;
     bool cursorSeen = false;
+    std::uint64_t buffersWithoutFrame = 0;
     while (pw_buffer* buffer = pw_stream_dequeue_buffer(stream.stream)) {
         const spa_buffer& data = *buffer->buffer;
         if (spa_buffer_find_meta(&data, SPA_META_Cursor)) {
@@ -379,12 +416,14 @@ void PipeWireStreams::onProcess(Stream& stream)
             newest = buffer;
         } else {
             logBufferWithoutFrame(stream, data);
+            ++buffersWithoutFrame;
             pw_stream_queue_buffer(stream.stream, buffer);
         }
     }
     pw_buffer* released = nullptr;
     {
         const std::lock_guard lock(framesLock_);
+        stream.snapshot.buffersWithoutFrame += buffersWithoutFrame;
         if (newest) {
             released = stream.held;
             stream.held = newest;

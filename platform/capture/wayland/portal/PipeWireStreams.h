@@ -44,8 +44,10 @@ public:
         std::chrono::steady_clock::time_point frameTime;
         // When the held frame reached the program.
         std::chrono::steady_clock::time_point arrived;
-        // How many frames have come so far.
+        // How many frames have come so far, and how many buffers without
+        // one, such as the pointer-only ones.
         std::uint64_t frames = 0;
+        std::uint64_t buffersWithoutFrame = 0;
         // Whether frames flow now. A stream that PipeWire has unlinked, as
         // when its session manager has gone, sits paused and sends none;
         // its held frame is old then.
@@ -63,6 +65,13 @@ public:
 
     std::vector<Snapshot> snapshots() const;
 
+    // Connects anew, without a frame limit, each stream of mutter's that
+    // has sent this many buffers but not one frame: about a second of
+    // mutter 48's pointer-only buffers, more than mutter 43 ever sends
+    // before its first frame.
+    static constexpr std::uint64_t kBuffersWithoutFrameBeforeUnlimited = 30;
+    void askStarvedStreamsWithoutFrameLimit();
+
     // Reads the part of rect, in stream pixels of stream index, that its
     // held frame covers into out, as ReadFrameRegion does; false when the
     // stream has no frame.
@@ -78,6 +87,7 @@ private:
     static void logBufferWithoutFrame(Stream& stream, const spa_buffer& buffer);
     void onGone(Health why);
     void awaitNodesListed();
+    static void connectStream(Stream& stream);
 
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;

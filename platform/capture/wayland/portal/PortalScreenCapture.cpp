@@ -184,6 +184,7 @@ bool PortalScreenCapture::read(const TRect& rect, std::vector<TColor>& pixels)
         return false;
     // Until a buffer has placed the pointer, the hot spot is not known, and
     // pixels read for it would be from the wrong place.
+    streams_->askStarvedStreamsWithoutFrameLimit();
     const std::vector<Monitor> monitors = currentMonitors();
     if (std::none_of(monitors.begin(), monitors.end(), [](const Monitor& monitor) { return monitor.snapshot.cursor; }))
         return false;

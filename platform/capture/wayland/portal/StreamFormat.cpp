@@ -21,7 +21,7 @@ bool IsMutterNode(const char* name)
 // A max frame rate of 0/0 lies within any range by PipeWire's comparison,
 // which multiplies across, and mutter limits only a rate above zero. Frames
 // still come at most once a repaint. Other compositors may divide by it, so
-// only mutter's nodes are offered it.
+// only mutter's streams are asked so, and only those that starve.
 const spa_pod* VideoFormats(spa_pod_builder& builder, bool unlimitedRate)
 {
     spa_rectangle defaultSize{1920, 1080};
