@@ -55,6 +55,17 @@ pointer() {
 a11y() { as_desktop_user python3 "$MUTTER_TMP/tintomat_a11y.py" "$@"; }
 answer_chooser() { as_desktop_user python3 "$MUTTER_TMP/answer_chooser.py" "$@"; }
 
+# picker_spots: after picker_start, spotX,spotY is a spot of the colour
+# window clear of Tintomat's window and of the 40 x 40 square around the
+# sampled pixel, and offX,offY one whose sampled pixel lies off the screen,
+# which picks white.
+picker_spots() {
+    spotX=$((win_x + win_w + 100 < kWidth - 60 ? win_x + win_w + 100 : 100))
+    spotY=$((kHeight - 200))
+    offX=$((kWidth - 1)) offY=$((kHeight - 1))
+    readonly spotX spotY offX offY
+}
+
 # One frame of the first monitor as raw RGB. A grab that gets no frame
 # fails after a while, so that the wait around it can try again or give up,
 # rather than hang the test.

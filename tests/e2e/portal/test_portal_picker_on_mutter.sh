@@ -15,10 +15,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
 
 picker_start 1280x800
-# A spot of the colour window, clear of Tintomat's window and of the 40 x 40
-# square around the sampled pixel.
-readonly spotX=$((win_x + win_w + 100 < kWidth - 60 ? win_x + win_w + 100 : 100))
-readonly spotY=$((kHeight - 200))
+picker_spots
 
 # --- The grant refused: one box, and the picker stops ---------------------
 press_picker

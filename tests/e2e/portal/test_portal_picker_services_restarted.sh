@@ -10,11 +10,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
 
 picker_start 1280x800
-# A spot of the colour window, clear of Tintomat's window, and one whose
-# sampled pixel lies off the screen, which picks white.
-readonly spotX=$((win_x + win_w + 100 < kWidth - 60 ? win_x + win_w + 100 : 100))
-readonly spotY=$((kHeight - 200))
-readonly offX=$((kWidth - 1)) offY=$((kHeight - 1))
+picker_spots
 
 # pick_live WHAT [chooser]: a press that picks white off the screen, then the
 # colour window's colour, so that both come from the screen as it is now.

@@ -9,9 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/picker_lib.sh"
 
 picker_start 1280x800
-readonly spotX=$((win_x + win_w + 100 < kWidth - 60 ? win_x + win_w + 100 : 100))
-readonly spotY=$((kHeight - 200))
-readonly offX=$((kWidth - 1)) offY=$((kHeight - 1))
+picker_spots
 
 # "READ SENT": the video streams Tintomat reads, and those mutter sends,
 # the harness's own cast among them.
