@@ -88,6 +88,10 @@ std::chrono::steady_clock::time_point frameTimeOf(const spa_buffer& buffer)
     return now;
 }
 
+// Whether a stream of mutter's has starved with a frame limit, in this run
+// of the program; for the GUI thread.
+bool mutterStarvesLimitedStreams = false;
+
 } // namespace
 
 // The C callbacks of the streams and the core, on the loop thread.
@@ -282,6 +286,7 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(FileDescriptor pipeWir
         pw_stream_add_listener(stream->stream, &stream->listener, &kStreamEvents, stream.get());
         stream->mutter = std::find(streams->mutterNodes_.begin(), streams->mutterNodes_.end(), node) !=
                          streams->mutterNodes_.end();
+        stream->unlimitedRate = stream->mutter && mutterStarvesLimitedStreams;
         connectStream(*stream);
         streams->streams_.push_back(std::move(stream));
     }
@@ -306,8 +311,9 @@ void PipeWireStreams::connectStream(Stream& stream)
 
 // mutter 48 can keep a stream from ever sending a frame, skipping each as
 // too early after a pointer-only buffer (see VideoFormats); such a stream of
-// mutter's connects anew, asking without a frame limit. Only then: mutter 43
-// sends its first frame at once, and loses pointer moves without its limit.
+// mutter's connects anew, asking without a frame limit, and so do the
+// streams of every later cast, from the start. Only then: mutter 43 sends
+// its first frame at once, and loses pointer moves without its limit.
 void PipeWireStreams::askStarvedStreamsWithoutFrameLimit()
 {
     pw_thread_loop_lock(loop_);
@@ -324,6 +330,7 @@ void PipeWireStreams::askStarvedStreamsWithoutFrameLimit()
         qCDebug(lcCapturePipeWire,
                 "The stream of node %u sent %llu buffers but no frame: it connects anew without a frame limit",
                 stream->node, static_cast<unsigned long long>(buffersWithoutFrame));
+        mutterStarvesLimitedStreams = true;
         // The stream's end here is the program's own, not the cast's.
         stream->streamed = false;
         pw_stream_disconnect(stream->stream);
