@@ -272,6 +272,13 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::Connect(FileDescriptor pipeWir
                                  streams.get());
         streams->awaitNodesListed();
     }
+    // A PipeWire that hung up before it listed its nodes has no stream to
+    // give; streams made on its dead connection would only be torn down.
+    if (streams->health_.load() != Health::Running) {
+        qCWarning(lcCapturePipeWire, "PipeWire hung up before it listed its nodes");
+        pw_thread_loop_unlock(streams->loop_);
+        return nullptr;
+    }
     for (const std::uint32_t node : nodes) {
         auto stream = std::make_unique<Stream>();
         stream->owner = streams.get();
